@@ -2,9 +2,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <string>
 
 #include "window/window_internal.h"
 
@@ -56,25 +58,50 @@ std::vector<HWND> AllWindows() { return Windows(); }
 
 namespace {
 
-// Without a reachable display SDL may settle for a driver that shows nothing. Unless a
-// driver was asked for by name (tests and headless tools ask for "dummy"), that is no
-// display: the program would otherwise run unseen.
-bool ShowsNothingUnasked() {
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (asked != nullptr && asked[0] != '\0') return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+// Drivers that show nothing: SDL takes them only when they are named.
+bool ShowsNothing(const char* driver) {
+  for (const char* blind : {"dummy", "offscreen", "evdev"}) {
+    if (std::strcmp(driver, blind) == 0) return true;
+  }
+  return false;
+}
+
+// Wayland is reached through a socket handed over, an absolute socket path, or the
+// runtime folder; without any of them its library only complains on standard error.
+bool WaylandReachable() {
+  const char* socket = std::getenv("WAYLAND_SOCKET");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return (socket != nullptr && socket[0] != '\0') || (display != nullptr && display[0] == '/') ||
+         (runtime != nullptr && runtime[0] == '/');
+}
+
+// The drivers worth trying when none was named, in SDL's order of preference.
+std::string DisplayDrivers() {
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (driver == nullptr || ShowsNothing(driver)) continue;
+    if (std::strcmp(driver, "wayland") == 0 && !WaylandReachable()) continue;
+    drivers += drivers.empty() ? driver : std::string(",") + driver;
+  }
+  return drivers;
 }
 
 }  // namespace
 
+// Without a reachable display the program must not run unseen on a driver that shows
+// nothing, so unless SDL_VIDEODRIVER names one (tests and headless tools name "dummy"),
+// only the drivers that can show a window are tried.
 bool EnsureVideoStarted() {
   static bool started = false;
   if (started) return true;
-  started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (started && ShowsNothingUnasked()) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    started = false;
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (named == nullptr || named[0] == '\0') {
+    const std::string drivers = DisplayDrivers();
+    if (drivers.empty()) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   return started;
 }
