@@ -15,6 +15,7 @@
 
 #include "ddraw/ddraw.h"
 #include "window/hwnd.h"
+#include "window/window_output.h"
 
 namespace {
 
@@ -268,8 +269,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ddraw_demo: %s\n", SDL_GetError());
     return 1;
   }
+  // Made with what the chosen output needs, so that presenting never makes it anew.
   HWND__ window{SDL_CreateWindow("DirectDraw stand-in demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 kWidth, kHeight, 0)};
+                                 kWidth, kHeight, ChosenWindowOutput().windowFlags)};
   CoInitialize(nullptr);
   Scene scene;
   bool ok = window.sdlWindow != nullptr &&

@@ -165,12 +165,6 @@ void RestoreDesktopMode(const void* owner, bool* changed) {
   g_display.modeWindow = nullptr;
 }
 
-void RefreshFullScreenPlacement(HWND window) {
-  if (!g_display.fullScreen || window == nullptr || window != g_display.modeWindow) return;
-  SDL_SetWindowFullscreen(window->sdlWindow, 0);
-  CoverDisplay(window->sdlWindow);
-}
-
 HWND GetFullScreenWindow(const void* owner) {
   return g_display.fullScreen && g_display.modeOwner == owner ? g_display.modeWindow : nullptr;
 }

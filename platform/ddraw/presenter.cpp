@@ -5,18 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ddraw/display_mode.h"
 #include "ddraw/rect_math.h"
 #include "testing.h"
+#include "window/window_output.h"
 
 namespace {
 
 unsigned g_presentCount = 0;
 bool g_capturing = false;
 DDrawTestImage g_lastFrame;
-
-// The GL's own answer to whether it runs on graphics hardware (GLX_MESA_query_renderer).
-constexpr int kGlxRendererAccelerated = 0x8186;
 
 Uint32 SdlFormatOf(DDrawPixelKind kind) {
   switch (kind) {
@@ -42,18 +39,6 @@ SDL_Rect FitToOutput(int width, int height, int outputWidth, int outputHeight) {
   }
   return {static_cast<int>((outputWidth - fittedWidth) / 2), static_cast<int>((outputHeight - fittedHeight) / 2),
           static_cast<int>(fittedWidth), static_cast<int>(fittedHeight)};
-}
-
-// SDL marks a renderer that draws on the processor; an OpenGL one counts as such when
-// the GL says it has no graphics hardware under it (a software GL).
-bool DrawsOnHardware(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0) return false;
-  if (std::strcmp(info.name, "opengl") != 0) return true;
-  using QueryRenderer = int (*)(int attribute, unsigned* value);
-  const auto query = reinterpret_cast<QueryRenderer>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
-  unsigned accelerated = 1;
-  return query == nullptr || query(kGlxRendererAccelerated, &accelerated) == 0 || accelerated != 0;
 }
 
 void Capture(int width, int height, Uint32 format, const void* pixels, int pitch) {
@@ -104,29 +89,26 @@ WindowPresenter::~WindowPresenter() {
   if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
 }
 
-// A renderer already on the window is used as it is; otherwise an accelerated one when
-// it draws on graphics hardware, else the window's surface, which takes the frame with
-// one copy instead of a renderer's upload and draw.
+// A renderer already on the window is used as it is; otherwise the accelerated renderer
+// chosen for windows when it draws on graphics hardware, on a window made for it (on any
+// other SDL would make the window anew), else the window's surface, which takes the
+// frame with one copy instead of a renderer's upload and draw.
 WindowPresenter::Output WindowPresenter::ChooseOutput() {
   if (output_ != Output::Undecided) return output_;
   if (window_ == nullptr || window_->sdlWindow == nullptr) return output_ = Output::None;
   SDL_Window* window = window_->sdlWindow;
   renderer_ = SDL_GetRenderer(window);
   if (renderer_ != nullptr) return output_ = Output::Renderer;
-  renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ != nullptr && DrawsOnHardware(renderer_)) {
-    ownsRenderer_ = true;
-    output_ = Output::Renderer;
-  } else {
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-    // SDL would back the surface with a texture of that same renderer; the display's own
-    // shared pixels cost less.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    output_ = SDL_GetWindowSurface(window) != nullptr ? Output::WindowSurface : Output::None;
+  const WindowOutput& chosen = ChosenWindowOutput();
+  if (chosen.renderDriver >= 0 && (SDL_GetWindowFlags(window) & chosen.windowFlags) == chosen.windowFlags) {
+    renderer_ = SDL_CreateRenderer(window, chosen.renderDriver, SDL_RENDERER_ACCELERATED);
+    ownsRenderer_ = renderer_ != nullptr;
+    if (ownsRenderer_) return output_ = Output::Renderer;
   }
-  // Making an OpenGL renderer may have made the window anew.
-  RefreshFullScreenPlacement(window_);
+  // SDL would back the surface with a texture of a renderer it makes on the window; the
+  // display's own shared pixels cost less, and leave the window as it was made.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  output_ = SDL_GetWindowSurface(window) != nullptr ? Output::WindowSurface : Output::None;
   if (output_ == Output::None) std::fprintf(stderr, "ddraw: nothing to show the window with: %s\n", SDL_GetError());
   return output_;
 }

@@ -12,6 +12,7 @@
 #include "testing.h"
 #include "window/desktop.h"
 #include "window/window_internal.h"
+#include "window/window_output.h"
 
 using window_internal::IsLive;
 using window_internal::Mutex;
@@ -112,7 +113,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     windowClass = *found;
   }
   if (!EnsureVideoStarted()) return nullptr;
-  Uint32 flags = SDL_WINDOW_HIDDEN;
+  // Made once with what its output needs: SDL would make it anew for a renderer later.
+  Uint32 flags = SDL_WINDOW_HIDDEN | ChosenWindowOutput().windowFlags;
   if (!((style & WS_CAPTION) == WS_CAPTION)) flags |= SDL_WINDOW_BORDERLESS;
   if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   const int left = x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x;

@@ -1,7 +1,9 @@
 // The program run as a child process: the starts it refuses (a second copy in the folder
 // of a running one, a start without any display, a start without its pictures), each
 // ending at once, non-zero, with one line on standard error; a quiet start without a
-// sound device; and SIGTERM and SIGINT ending it as closing its window does.
+// sound device; SIGTERM and SIGINT ending it as closing its window does; and its window
+// on an X server, shown once through the start.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -17,6 +19,10 @@
 
 #include "../support/scratch_directory.h"
 #include "../support/wait_until.h"
+
+// Last: its macros (None, Status, ...) would reach the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -217,6 +223,80 @@ TEST_F(ProgramProcess, EndSignalsCloseTheProgramAfterAQuietStart) {
     EXPECT_EQ(log.substr(log.size() - 3), ":\r\n");  // the leak report's closing line
     EXPECT_EQ(scratch_.Read("SaveData.dat"), save);
   }
+}
+
+// An X server of the test's own (Xvfb, its files in `machine`'s /tmp), ended with it.
+class XServer {
+ public:
+  explicit XServer(const std::string& machine) {
+    int number[2];
+    if (pipe2(number, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(number[1], 3);
+      dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+      execl(PRIVATE_TEMPORARY_RUNNER, PRIVATE_TEMPORARY_RUNNER, machine.c_str(), "--", "/usr/bin/env", "Xvfb",
+            "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(number[1]);
+    char digits[16] = {};
+    if (read(number[0], digits, sizeof digits - 1) > 0) name_ = ":" + std::to_string(std::atoi(digits));
+    close(number[0]);
+  }
+  ~XServer() {
+    if (pid_ > 0 && kill(pid_, SIGTERM) == 0) waitpid(pid_, nullptr, 0);
+  }
+  // Empty when no server came up.
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+std::string Title(Display* x, Window window) {
+  char* name = nullptr;
+  XFetchName(x, window, &name);
+  const std::string title = name != nullptr ? name : "";
+  XFree(name);
+  return title;
+}
+
+// Watched through the server from before the start: the game's window is shown once,
+// titled "Murto", and is neither hidden nor made anew until the main loop titles it.
+TEST_F(ProgramProcess, ItsWindowIsShownOnceFromTheStartToTheMainLoop) {
+  const XServer server(machine_);
+  if (server.name().empty()) GTEST_SKIP() << "no Xvfb to show the window on";
+  Display* x = XOpenDisplay(server.name().c_str());
+  ASSERT_NE(x, nullptr);
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // a window gone before it was asked about
+  XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+  XSync(x, False);
+  const Child game = Start(locks_, "x11", server.name().c_str());
+  std::vector<std::string> seen;  // each top-level window shown or hidden
+  std::string title;              // the last shown window's
+  const bool watched = WaitUntil([&] {
+    for (XEvent event; XPending(x) > 0;) {
+      XNextEvent(x, &event);
+      if (event.type == MapNotify) {
+        XSelectInput(x, event.xmap.window, PropertyChangeMask);  // its title's changes from here on
+        title = Title(x, event.xmap.window);
+        seen.push_back("shown " + title + " " + std::to_string(event.xmap.window));
+      } else if (event.type == UnmapNotify) {
+        seen.push_back("hidden " + std::to_string(event.xunmap.window));
+      } else if (event.type == PropertyNotify && event.xproperty.atom == XA_WM_NAME) {
+        title = Title(x, event.xproperty.window);
+      }
+    }
+    return title.starts_with("Vantorel - FPS:") || (!seen.empty() && seen.back().starts_with("hidden"));
+  }, 60000);
+  kill(game.pid, SIGKILL);
+  const Ending ended = Finish(game);
+  XCloseDisplay(x);
+  EXPECT_TRUE(watched) << "neither the main loop's title nor a hidden window: " << ended.errors;
+  ASSERT_EQ(seen.size(), 1u) << testing::PrintToString(seen);
+  EXPECT_TRUE(seen[0].starts_with("shown Murto ")) << seen[0];
 }
 
 }  // namespace
