@@ -12,6 +12,8 @@
 #include <string>
 
 #include "../support/file_limits.h"
+#include "../support/new_file_modes.h"
+#include "../support/racing_links.h"
 #include "../support/scratch_directory.h"
 #include "testing.h"
 
@@ -157,19 +159,24 @@ TEST_F(LogFile, ALogThatCannotBeWrittenIsSaidOncePerReason) {
   EXPECT_EQ(scratch_.Read("elsewhere.txt"), "kept");
 }
 
-// A umask that takes the owner's own bits (0277) still leaves the log its maker's to
-// append every line to: made at the start, or made again after it was deleted in the run.
+// A log made where none stood takes 0666 cut by the umask, and a umask that takes the
+// owner's own bits (0277) still leaves it its maker's to append every line to: made at
+// the start, or made again after it was deleted in the run.
 TEST_F(LogFile, ALogMadeUnderAnyUmaskTakesEveryLine) {
   std::filesystem::permissions(scratch_.path(), std::filesystem::perms::all);
-  for (const bool atTheStart : {true, false}) {
-    SCOPED_TRACE(atTheStart ? "made at the start" : "made again");
-    std::filesystem::remove("Log.txt");
-    const mode_t before = umask(0277);
-    const std::string said = StandardErrorOfLogWrites(
-        atTheStart, [] { std::filesystem::remove("Log.txt"); }, geteuid() == 0 ? 65534 : geteuid());
-    umask(before);
-    EXPECT_EQ(said, "");
-    EXPECT_EQ(Contents(), "0:a\r\n0:b\r\n");
+  for (const auto& [mask, mode] : kNewFileModes) {
+    for (const bool atTheStart : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (atTheStart ? "made at the start" : "made again") << ", umask " << std::oct
+                                      << mask);
+      std::filesystem::remove("Log.txt");
+      const mode_t before = umask(mask);
+      const std::string said = StandardErrorOfLogWrites(
+          atTheStart, [] { std::filesystem::remove("Log.txt"); }, geteuid() == 0 ? 65534 : geteuid());
+      umask(before);
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(Contents(), "0:a\r\n0:b\r\n");
+      EXPECT_EQ(static_cast<int>(std::filesystem::status("Log.txt").permissions()), mode);
+    }
   }
 }
 
@@ -241,6 +248,48 @@ TEST(LogFileName, AnotherUsersLogIsLeftAsItIs) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("uid 1234"), std::string::npos) << said;
   }
+}
+
+// Another user's link that comes and goes at "Log.txt" (in a folder shared with the
+// sticky bit) whatever the moment the log looks at or opens the name, is said as one
+// that stood there all along, for root's game as for uid 65534's, and never written
+// through.
+TEST(LogFileName, AnotherUsersLinkIsSaidTrulyWhateverTheMomentItComes) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's links need root";
+  for (const uid_t user : {0u, 65534u}) {
+    SCOPED_TRACE("uid " + std::to_string(user));
+    ScratchDirectory scratch;
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(01777));
+    std::string said;
+    {
+      const RacingLinks links(2345, {"Log.txt"}, "elsewhere.txt");
+      said = StandardErrorOfLogWrites(
+          false,
+          [] {
+            for (int start = 0; start < 300; ++start) {
+              OpenLogFile();
+              for (const char* text : {"a\n", "b\n"}) LogWrite(text);
+              unlink("Log.txt");
+            }
+          },
+          user);
+    }
+    EXPECT_TRUE(EveryLineNamesTheirLink(said, 2345, ".*/Log\\.txt")) << said;
+    EXPECT_FALSE(std::filesystem::exists("elsewhere.txt"));
+  }
+}
+
+// A link (another user's, say) that comes at the log's name after the look that found it
+// taken and goes again once the open refused it is never written through, nor said as a
+// log that cannot be written: the name, free again, takes the log.
+TEST_F(LogFile, ALinkThatComesAndGoesWithinAnOpenIsLookedAtAgain) {
+  TestSetFileOpenHooks([] { unlink("Log.txt"), symlink("elsewhere.txt", "Log.txt"); },
+                       [] { unlink("Log.txt"), TestSetFileOpenHooks(nullptr, nullptr); });
+  testing::internal::CaptureStderr();
+  LogWrite("a\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Contents(), "0:a\r\n");
+  EXPECT_FALSE(std::filesystem::exists("elsewhere.txt"));
 }
 
 // The log's lines follow the folder the game runs in when it is renamed while the game
