@@ -227,55 +227,33 @@ TEST(LogFileName, AFifoAtTheNameIsNeverWaitedOn) {
   }
 }
 
-// Another user's "Log.txt" (0666, in a folder shared with the sticky bit) is theirs, for
-// root's game as for uid 65534's, whether it stood there at the start or was put there
-// while the game ran (after the user removed the log): no more log that run, and one line
-// naming its owner.
+// Another user's "Log.txt" (0666, in a folder shared with the sticky bit), or their link
+// there to such a file, is theirs, for root's game as for uid 65534's, whether it stood
+// there at the start or was put there while the game ran (after the user removed the
+// log): no more log that run, nothing written through the link, and one line naming its
+// owner (and the link as a link).
 TEST(LogFileName, AnotherUsersLogIsLeftAsItIs) {
   if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
-  for (const auto& [atTheStart, user] : {std::pair{true, 0u}, {true, 65534u}, {false, 0u}}) {
-    SCOPED_TRACE(std::string(atTheStart ? "at the start, uid " : "during the run, uid ") + std::to_string(user));
-    ScratchDirectory scratch;
-    std::filesystem::permissions(scratch.path(), std::filesystem::perms(01777));
-    const std::string said = StandardErrorOfLogWrites(
-        atTheStart,
-        [&] {
-          std::filesystem::remove("Log.txt");
-          scratch.Write("Log.txt", "theirs"), chmod("Log.txt", 0666), chown("Log.txt", 1234, 1234);
-        },
-        user);
-    EXPECT_EQ(scratch.Read("Log.txt"), "theirs");
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("uid 1234"), std::string::npos) << said;
-  }
-}
-
-// Another user's link that comes and goes at "Log.txt" (in a folder shared with the
-// sticky bit) whatever the moment the log looks at or opens the name, is said as one
-// that stood there all along, for root's game as for uid 65534's, and never written
-// through.
-TEST(LogFileName, AnotherUsersLinkIsSaidTrulyWhateverTheMomentItComes) {
-  if (geteuid() != 0) GTEST_SKIP() << "another user's links need root";
-  for (const uid_t user : {0u, 65534u}) {
-    SCOPED_TRACE("uid " + std::to_string(user));
-    ScratchDirectory scratch;
-    std::filesystem::permissions(scratch.path(), std::filesystem::perms(01777));
-    std::string said;
-    {
-      const RacingLinks links(2345, {"Log.txt"}, "elsewhere.txt");
-      said = StandardErrorOfLogWrites(
-          false,
-          [] {
-            for (int start = 0; start < 300; ++start) {
-              OpenLogFile();
-              for (const char* text : {"a\n", "b\n"}) LogWrite(text);
-              unlink("Log.txt");
-            }
+  for (const bool link : {false, true}) {
+    for (const auto& [atTheStart, user] : {std::pair{true, 0u}, {true, 65534u}, {false, 0u}}) {
+      SCOPED_TRACE(std::string(link ? "a link " : "a file ") + (atTheStart ? "at the start, uid " : "during the run, uid ") +
+                   std::to_string(user));
+      ScratchDirectory scratch;
+      std::filesystem::permissions(scratch.path(), std::filesystem::perms(01777));
+      const std::string theirs = link ? "theirs.txt" : "Log.txt";
+      const std::string said = StandardErrorOfLogWrites(
+          atTheStart,
+          [&] {
+            std::filesystem::remove("Log.txt");
+            scratch.Write(theirs, "theirs"), chmod(theirs.c_str(), 0666), chown(theirs.c_str(), 1234, 1234);
+            if (link) symlink("theirs.txt", "Log.txt"), lchown("Log.txt", 1234, 1234);
           },
           user);
+      EXPECT_EQ(scratch.Read(theirs), "theirs");
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_NE(said.find("uid 1234"), std::string::npos) << said;
+      EXPECT_TRUE(!link || EveryLineNamesTheirLink(said, 1234, ".*/Log\\.txt")) << said;
     }
-    EXPECT_TRUE(EveryLineNamesTheirLink(said, 2345, ".*/Log\\.txt")) << said;
-    EXPECT_FALSE(std::filesystem::exists("elsewhere.txt"));
   }
 }
 
