@@ -207,7 +207,7 @@ void WriteLines(HANDLE file, char* text, std::size_t length) {
 bool MayBeAnotherUsers(int error) { return error == ELOOP || error == EPERM || error == EACCES || error == ENXIO; }
 
 HANDLE OpenForAppending() {
-  // Opens a refused by a link or file that has gone by the look after it, at most.
+  // Opens made at most, each again only when what refused the last was gone by the look after it.
   constexpr int kLooksForOneOpen = 100;
   for (int look = 1; logState.folder != nullptr; ++look) {
     errno = 0;
