@@ -16,6 +16,12 @@ void TestClockStop();
 // Reads of the virtual clock so far (a wait that spins on the timer reads it often).
 std::uint64_t TestClockReads();
 
+// ---- Files ----
+// Runs `before` when an open that may make a file has found its name taken and is about
+// to open what stands there, and `after` once that open returned: what another process
+// may do meanwhile. nullptr for none.
+void TestSetFileOpenHooks(void (*before)(), void (*after)());
+
 // ---- Sound device: manual stepping of the mixer, capabilities, forced failures ----
 #include "dsound/sound_testing.h"
 // ---- Built-in modules: forced LoadLibraryA / GetProcAddress failures ----

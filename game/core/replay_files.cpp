@@ -125,14 +125,14 @@ ReplayFileHeader HeaderOfRecording() {
   return header;
 }
 
-// Reads the list words of a slot's file as the list does: the reader's error, and
-// whether a file was there to read.
-int ProbeSlotFile(const std::string& name, bool& opened) {
+// Reads the list words of a slot's file as the list does: what failed, and whether a
+// file was there to read.
+ReadFailure ProbeSlotFile(const std::string& name, bool& opened) {
   WordFileReader file(name.c_str());
   ReplayListEntry entry{};
   for (int* word : WordsOf(entry).word) file.Read(*word);
   opened = file.IsOpen();
-  return file.Error();
+  return file.Failure();
 }
 
 // Whether a recording may replace what the slot holds. A file there that cannot be read
@@ -143,13 +143,13 @@ int ProbeSlotFile(const std::string& name, bool& opened) {
 bool SlotMayBeWritten(int slot) {
   const std::string name = ReplayFileName(slot);
   bool opened = false;
-  const int readError = ProbeSlotFile(name, opened);
-  if (readError == 0 && (!opened || ListReadErrors[slot] == 0)) return true;
-  if (readError == 0) {
+  const ReadFailure failure = ProbeSlotFile(name, opened);
+  if (failure.error == 0 && (!opened || ListReadErrors[slot] == 0)) return true;
+  if (failure.error == 0) {
     ReportFileLine("一覧に読み込めていなかったファイルのため、そのまま残しリプレイを書き込みません：", name, 0);
     return false;
   }
-  return SetAsideUnreadFile(name.c_str(), readError, "リプレイを書き込みません");
+  return SetAsideUnreadFile(name.c_str(), failure, "リプレイを書き込みません");
 }
 
 int WriteRecording() {

@@ -111,20 +111,20 @@ void ResetInvalidOptionWords() {
   }
 }
 
-// An error met in reading the save file, 0 for none, and the size of a file read that
+// What failed in reading the save file (its error 0 for none), and the size of a file read that
 // was not of the 90 words (0 for none, or for an empty one, which holds nothing to
 // lose). Both are settled by the first write, which runs once the library has started
 // and opened its log, so a start that fails leaves the file as it was.
-int UnsettledReadError = 0;
+ReadFailure UnsettledRead;
 long UnsettledOtherSize = 0;
 // A save file that could not be read or kept and was not moved aside is never written over.
 bool SaveWritesRefused = false;
 
 constexpr const char* kNotSaving = "この実行中は保存しません";
 
-// Reads the file over the words: 0, or the error (the system's number, kNotARegularFile
-// or kForeignLink) when the file is there but could not be read.
-int ReadSaveFile() {
+// Reads the file over the words: what failed when the file is there but could not be
+// read (error 0 otherwise).
+ReadFailure ReadSaveFile() {
   WordFileReader file(kSaveFileName);
   bool more = file.IsOpen();
   for (const SaveRun& run : kSaveLayout) {
@@ -132,17 +132,17 @@ int ReadSaveFile() {
   }
   const long size = file.Size();
   UnsettledOtherSize = size != 0 && size != 4L * kSaveWords ? size : 0;
-  return file.Error();
+  return file.Failure();
 }
 
 // A file that is there but could not be read is not a missing one, and one of another
 // size holds more or less than a write gives back: the player's progress may still be
 // in it, so it is moved aside or, failing that, kept from writes.
 void SettleLoadedSave() {
-  const int readError = std::exchange(UnsettledReadError, 0);
+  const ReadFailure failure = std::exchange(UnsettledRead, {});
   const long otherSize = std::exchange(UnsettledOtherSize, 0);
-  if (readError != 0) {
-    SaveWritesRefused = !SetAsideUnreadFile(kSaveFileName, readError, kNotSaving);
+  if (failure.error != 0) {
+    SaveWritesRefused = !SetAsideUnreadFile(kSaveFileName, failure, kNotSaving);
   } else if (otherSize != 0) {
     SaveWritesRefused = !SetAsideOtherSizeFile(kSaveFileName, otherSize, kNotSaving);
   }
@@ -153,8 +153,8 @@ void SettleLoadedSave() {
 void LoadSaveData() {
   PutFreshSave();
   SaveWritesRefused = false;
-  UnsettledReadError = ReadSaveFile();
-  if (UnsettledReadError != 0) PutFreshSave();  // the words read before the failure are not trusted either
+  UnsettledRead = ReadSaveFile();
+  if (UnsettledRead.error != 0) PutFreshSave();  // the words read before the failure are not trusted either
   // Every action needs its own button, or a menu can no longer be left.
   if (!IsKeyMap(KeyConfig)) {
     for (int action = 0; action < kActionCount; ++action) KeyConfig[action] = kDefaultKeyConfig[action];

@@ -24,6 +24,9 @@ constexpr int kWordBytes = 4;
 // Names tried for a temporary file before giving up (each is new unless another
 // program happened to draw the same).
 constexpr int kTemporaryNameTries = 100;
+// Looks at a name before one open or rename is given up, when what stands there changes
+// between the look and the open each time (or links there lead in a loop).
+constexpr int kLooksForOneOpen = 100;
 
 int DecodeWord(const unsigned char* bytes) {
   const std::uint32_t value = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
@@ -218,36 +221,50 @@ bool ErrorMayPass(int error) {
 }
 
 WordFileReader::WordFileReader(const char* name) {
-  // Only a regular file is opened (a device may act on an open), and without waiting:
-  // a FIFO put there in between would hold the open until something wrote to it. The
-  // file is opened by the name the links of this user lead to, never through a link:
-  // one put there in between fails the open.
-  const LinkWalk walk = FollowOwnLinks(name);
-  const char* file = walk.file.c_str();
   struct stat status {};
-  int descriptor = -1;
-  if (walk.foreign) {
-    error_ = kForeignLink;
-  } else if (::lstat(file, &status) != 0) {
-    error_ = errno;
-  } else if (S_ISLNK(status.st_mode)) {
-    error_ = ELOOP;  // links in a loop, or more than the system follows
-  } else if ((error_ = ReadableFileError(file, status)) == 0) {
-    descriptor = ::open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
-    if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
-      error_ = errno;
-    } else if ((error_ = ReadableFileError(file, status)) == 0 &&
-               (::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0 ||
-                (file_ = ::fdopen(descriptor, "rb")) == nullptr)) {
-      error_ = errno;
-    }
-  }
-  if (error_ == ENOENT) error_ = 0;  // no file: nothing to read, nothing lost
-  if (file_ == nullptr) {
-    if (descriptor >= 0) ::close(descriptor);
+  const int descriptor = OpenWhatIsSeen(name, status);
+  if (failure_.error == ENOENT) failure_.error = 0;  // no file: nothing to read, nothing lost
+  if (descriptor < 0) return;
+  if (::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      (file_ = ::fdopen(descriptor, "rb")) == nullptr) {
+    Refuse(errno);
+    ::close(descriptor);
     return;
   }
   size_ = static_cast<long>(status.st_size);
+}
+
+int WordFileReader::OpenWhatIsSeen(const char* name, struct stat& status) {
+  // Only a regular file is opened (a device may act on an open), and without waiting:
+  // a FIFO put there in between would hold the open until something wrote to it. The
+  // file is opened by the name the links of this user lead to, never through a link.
+  // What changed between the look and the open (a link put there, or a file gone) is
+  // looked at again, so that what is said is what was seen: another user's link or
+  // file, whenever it came, is said as one that stood there from the start.
+  for (int look = 0; look < kLooksForOneOpen; ++look) {
+    const LinkWalk walk = FollowOwnLinks(name);
+    const char* file = walk.file.c_str();
+    if (walk.foreign) return Refuse(kForeignLink, walk.file, walk.owner);
+    if (::lstat(file, &status) != 0) return Refuse(errno);
+    if (S_ISLNK(status.st_mode)) {
+      if (status.st_uid != ::geteuid()) return Refuse(kForeignLink, walk.file, status.st_uid);
+      continue;  // a link put there since the walk, or links in a loop
+    }
+    if (const int error = ReadableFileError(file, status); error != 0) return Refuse(error, walk.file, status.st_uid);
+    const int descriptor = ::open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0 && (errno == ELOOP || errno == ENOENT)) continue;
+    if (descriptor < 0) return Refuse(errno);
+    const int error = ::fstat(descriptor, &status) != 0 ? errno : ReadableFileError(file, status);
+    if (error == 0) return descriptor;
+    ::close(descriptor);
+    return Refuse(error, walk.file, status.st_uid);
+  }
+  return Refuse(ELOOP);  // links in a loop, or more than the system follows
+}
+
+int WordFileReader::Refuse(int error, const std::string& name, uid_t owner) {
+  failure_ = {error, name, owner};
+  return -1;
 }
 
 WordFileReader::~WordFileReader() {
@@ -258,7 +275,7 @@ bool WordFileReader::Read(int& word) {
   unsigned char bytes[kWordBytes];
   if (file_ == nullptr) return false;
   if (std::fread(bytes, 1, kWordBytes, file_) != kWordBytes) {
-    if (std::ferror(file_)) error_ = errno != 0 ? errno : EIO;
+    if (std::ferror(file_)) Refuse(errno != 0 ? errno : EIO);
     return false;
   }
   word = DecodeWord(bytes);
@@ -275,14 +292,16 @@ int RenameWithoutReplacing(const char* name, const char* newName) {
   return ::renameat2(AT_FDCWD, name, AT_FDCWD, newName, RENAME_NOREPLACE) == 0 ? 0 : errno;
 }
 
-bool SetAsideUnreadFile(const char* name, int readError, const char* notDone) {
+bool SetAsideUnreadFile(const char* name, const ReadFailure& failure, const char* notDone) {
+  const int readError = failure.error;
+  if (readError == kForeignLink || readError == kForeignFile) {
+    return LeaveAnotherUsers(readError == kForeignLink, failure.name, failure.owner, notDone);
+  }
   const LinkWalk walk = FollowOwnLinks(name, /*standingOnly=*/true);
   if (walk.foreign) return LeaveAnotherUsers(true, walk.file, walk.owner, notDone);
   if (const auto owner = AnotherUsersFile(walk.file)) return LeaveAnotherUsers(false, walk.file, *owner, notDone);
   WriteLog(FileLogLine("右記のファイルの読み込みに失敗しました：", walk.file, readError).c_str());
-  // A link or file of another user met in the reading may have gone since: the file
-  // stays until read again.
-  if (ErrorMayPass(readError) || readError == kForeignLink || readError == kForeignFile) {
+  if (ErrorMayPass(readError)) {
     ReportFileLine(std::string("一時的な失敗かもしれないためファイルをそのまま残し、") + notDone + "：", walk.file,
                    readError);
     return false;
@@ -319,7 +338,7 @@ WordFileWriter::WordFileWriter(const char* name) {
   } else if (!replacing_) {
     if (errno != ENOENT) error_ = errno;
   } else if (target.st_uid != ::geteuid()) {
-    error_ = kForeignFile;
+    error_ = S_ISLNK(target.st_mode) ? kForeignLink : kForeignFile;
     owner_ = target.st_uid;
   } else if (S_ISDIR(target.st_mode)) {
     error_ = EISDIR;
@@ -383,16 +402,26 @@ int WordFileWriter::Commit() {
 }
 
 int WordFileWriter::MoveIntoPlace() {
-  int error = 0;
-  if (!replacing_) {
-    error = RenameWithoutReplacing(temporaryName_.c_str(), name_.c_str());
-  } else if (std::rename(temporaryName_.c_str(), name_.c_str()) != 0) {
-    error = errno;
+  for (int look = 0; look < kLooksForOneOpen; ++look) {
+    int error = 0;
+    if (!replacing_) {
+      error = RenameWithoutReplacing(temporaryName_.c_str(), name_.c_str());
+    } else if (std::rename(temporaryName_.c_str(), name_.c_str()) != 0) {
+      error = errno;
+    }
+    if (error == 0) return 0;
+    // Another user's link or file put at the name since the look is left as one that
+    // stood there from the start; one that has gone again leaves the name free.
+    struct stat standing {};
+    if (::lstat(name_.c_str(), &standing) != 0) {
+      if (errno == ENOENT && error == EEXIST) continue;
+      return error;
+    }
+    if (standing.st_uid == ::geteuid()) return error;
+    owner_ = standing.st_uid;
+    return S_ISLNK(standing.st_mode) ? kForeignLink : kForeignFile;
   }
-  const std::optional<uid_t> owner = error == EEXIST ? AnotherUsersFile(name_) : std::nullopt;
-  if (!owner) return error;
-  owner_ = *owner;
-  return kForeignFile;
+  return EEXIST;
 }
 
 int WordFileWriter::ReportFailure() const {

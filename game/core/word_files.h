@@ -12,6 +12,7 @@
 // the names it is kept aside under) is left as it is, and said with its owner.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdio>
@@ -38,6 +39,14 @@ int ReportFileLine(const std::string& text, const std::string& name, int error);
 // out, a call was interrupted); any other says the file cannot be read as it stands.
 bool ErrorMayPass(int error);
 
+// Why a file was not read: the error (0 for none) and, for kForeignLink and kForeignFile,
+// the name where that link or file stood and its owner, as the reader saw them.
+struct ReadFailure {
+  int error = 0;
+  std::string name;
+  uid_t owner = 0;
+};
+
 class WordFileReader {
  public:
   // Opens without waiting (a FIFO would otherwise wait for a writer). Anything but a
@@ -52,7 +61,9 @@ class WordFileReader {
   // The system's error number (or kNotARegularFile, kForeignLink, kForeignFile) when the file is there
   // but could not be opened or a read failed (rather than ending); 0 otherwise, and for a
   // missing file.
-  int Error() const { return error_; }
+  int Error() const { return failure_.error; }
+  // The error with the link or file of another user it names.
+  const ReadFailure& Failure() const { return failure_; }
   // The file's size in bytes (0 when it is not open).
   long Size() const { return size_; }
   // Reads the next word into `word`; false at the end (`word` is then untouched).
@@ -61,25 +72,31 @@ class WordFileReader {
   int Read(int* words, int count);
 
  private:
+  // Opens what the name leads to, as judged by the look that saw it: its descriptor, or
+  // -1 with the failure set.
+  int OpenWhatIsSeen(const char* name, struct stat& status);
+  int Refuse(int error, const std::string& name = "", uid_t owner = 0);  // -1
+
   std::FILE* file_ = nullptr;
   long size_ = 0;
-  int error_ = 0;
+  ReadFailure failure_;
 };
 
 // Renames `name` to `newName` unless something already stands under `newName`: 0, or
 // the system's error number (nothing is then renamed).
 int RenameWithoutReplacing(const char* name, const char* newName);
 
-// Settles a file that is there but could not be read (`readError`): after an error that
+// Settles a file that is there but could not be read (`failure`): after an error that
 // lasts it is moved aside in its own folder, ".unreadable" put before its extension,
-// unless that name is taken; after one that may pass, behind a link of another user, or
-// when the file or what holds that name is another user's, it stays. For a link of this
+// unless that name is taken; after one that may pass, or when the file or what holds
+// that name is another user's, it stays. A link or file of another user that the reader
+// met is left and said as the reader saw it, whether or not it stands there still. For a link of this
 // user the file is the one it names (the link stays), as far as links lead to something
 // that stands; when that is no regular file (a device, a folder, a FIFO), it stays too.
 // Logs what became of it, naming that file; when it stays, with `notDone` saying what is
 // not done (as in "この実行中は保存しません"), also on standard error. True when it was
 // moved aside.
-bool SetAsideUnreadFile(const char* name, int readError, const char* notDone);
+bool SetAsideUnreadFile(const char* name, const ReadFailure& failure, const char* notDone);
 // The same for a file that was read but that is not of the size a write gives it, so
 // that a write would lose what else it held: kept under ".<size>-bytes" before its
 // extension as well, so that the write replaces it as any other, permissions and all.
@@ -113,7 +130,8 @@ class WordFileWriter {
  private:
   void Fail(int error);
   // Renames the temporary file over the target: 0, or the error. Where no file stood,
-  // only while none does: another user's file put there since stays (kForeignFile).
+  // only while none does: another user's link or file put there since stays (kForeignLink,
+  // kForeignFile).
   int MoveIntoPlace();
   int ReportFailure() const;  // -1
 

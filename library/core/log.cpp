@@ -129,14 +129,17 @@ std::string LogPath() {
   return length > 0 && length < sizeof folder ? std::string(folder) + "/" + logState.name : logState.name;
 }
 
-// Another user's file at the log's name (in a folder shared with the sticky bit, say)
-// is theirs to keep: no log is written in this run, and standard error names its owner.
+// Another user's link or file at the log's name (in a folder shared with the sticky bit,
+// say) is theirs to keep: no log is written in this run, and standard error names its
+// owner.
 bool LeaveAnotherUsersLog() {
   DWORD owner = 0;
   std::string ownerName;
-  if (!FindAnotherUsersFileInFolder(logState.folder, logState.name, &owner, &ownerName)) return false;
-  const std::string format = std::string("右記のファイルは別のユーザー（") + (ownerName.empty() ? "%s" : "%s、") + "uid " +
-                             std::to_string(owner) + "）のものなので、そのまま残し、この実行中はログを書きません：%s\n";
+  bool link = false;
+  if (!FindAnotherUsersFileInFolder(logState.folder, logState.name, &owner, &ownerName, &link)) return false;
+  const std::string format = std::string(link ? "右記のリンク" : "右記のファイル") + "は別のユーザー（" +
+                             (ownerName.empty() ? "%s" : "%s、") + "uid " + std::to_string(owner) + "）のものなので、" +
+                             (link ? "たどらずに" : "") + "そのまま残し、この実行中はログを書きません：%s\n";
   ReportOnceOf(format.c_str(), ownerName.c_str(), LogPath().c_str());
   DropLogFolder();
   return true;
@@ -199,20 +202,35 @@ void WriteLines(HANDLE file, char* text, std::size_t length) {
   }
 }
 
+// Errors of an open refused for another user's link or file at the name (a link is not
+// followed, their file not written, their FIFO not waited on).
+bool MayBeAnotherUsers(int error) { return error == ELOOP || error == EPERM || error == EACCES || error == ENXIO; }
+
 HANDLE OpenForAppending() {
-  if (logState.folder == nullptr) return INVALID_HANDLE_VALUE;
-  errno = 0;
-  // Never through a link: one put in the log's place (by another user of a shared
-  // folder, say) would have the lines appended to whatever file it names. Only a regular
-  // file is opened, without waiting: a FIFO there is a log that cannot be written.
-  HANDLE file = CreateFileInFolderA(logState.folder, logState.name, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
-  if (file == INVALID_HANDLE_VALUE) {
-    ReportLogFailure(errno);
-  } else {
-    SetFilePointer(file, 0, nullptr, FILE_END);
+  // Opens made at most, each again only when what refused the last was gone by the look after it.
+  constexpr int kLooksForOneOpen = 100;
+  for (int look = 1; logState.folder != nullptr; ++look) {
+    errno = 0;
+    // Never through a link: one put in the log's place (by another user of a shared
+    // folder, say) would have the lines appended to whatever file it names. Only a regular
+    // file is opened, without waiting: a FIFO there is a log that cannot be written.
+    HANDLE file = CreateFileInFolderA(logState.folder, logState.name, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+    if (file != INVALID_HANDLE_VALUE) {
+      SetFilePointer(file, 0, nullptr, FILE_END);
+      return file;
+    }
+    const int error = errno;
+    // What another user put at the name is said as one that stood there from the start,
+    // whenever it came; when it has gone again, the name is opened again.
+    if (!MayBeAnotherUsers(error) || look == kLooksForOneOpen) {
+      ReportLogFailure(error);
+    } else if (!LeaveAnotherUsersLog()) {
+      continue;
+    }
+    break;
   }
-  return file;
+  return INVALID_HANDLE_VALUE;
 }
 
 void ChooseFileName(char* name, std::size_t size) {

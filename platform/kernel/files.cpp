@@ -16,6 +16,7 @@
 
 #include "kernel/kernel_object.h"
 #include "kernel/path_resolver.h"
+#include "testing.h"
 
 namespace {
 
@@ -52,27 +53,46 @@ int OpenFlags(DWORD access, DWORD disposition) {
   }
 }
 
-// Opens `path` with `flags`; `made` says whether this open made the file. An open that
-// may either make the file or find it first tries to make it, so that it knows which.
-int OpenOrMake(int base, const std::string& path, int flags, bool& made) {
-  if ((flags & (O_CREAT | O_EXCL)) == O_CREAT) {
-    const int descriptor = ::openat(base, path.c_str(), flags | O_EXCL, 0644);
-    made = descriptor >= 0;
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
-  }
-  const int descriptor = ::openat(base, path.c_str(), flags, 0644);
-  made = descriptor >= 0 && (flags & O_EXCL) != 0;
-  return descriptor;
-}
+// A file made here takes 0666 cut by the umask, and is always its maker's to open again,
+// as on the system these calls stand in for: a umask that takes the owner's bits (0277)
+// would leave a log that takes no line after its first.
+constexpr mode_t kNewFileMode = 0666;
 
-// A file made here is its maker's to open again, as on the system these calls stand in
-// for: a umask that takes the owner's bits (0277) would leave a log that takes no line
-// after its first. The group's and others' bits stay as the umask left them.
 void GiveOwnersUse(int descriptor) {
   constexpr mode_t kOwnersUse = S_IRUSR | S_IWUSR;
   struct stat made {};
   if (::fstat(descriptor, &made) == 0 && (made.st_mode & kOwnersUse) != kOwnersUse) {
     ::fchmod(descriptor, (made.st_mode & 07777) | kOwnersUse);
+  }
+}
+
+void (*openHookBefore)() = nullptr;
+void (*openHookAfter)() = nullptr;
+
+// Runs a test's hook, keeping errno as the call before it left it.
+void RunHook(void (*hook)()) {
+  const int error = errno;
+  if (hook != nullptr) hook();
+  errno = error;
+}
+
+// Opens `path` with `flags`, giving a file this open made its maker's use. An open that
+// may either make the file or find it first tries to make it, so that it knows which; a
+// file found and gone before it is opened is made after all.
+int OpenOrMake(int base, const std::string& path, int flags) {
+  constexpr int kTries = 100;
+  const bool mayMake = (flags & O_CREAT) != 0;
+  for (int tries = 1;; ++tries) {
+    int descriptor = -1;
+    if (mayMake) {
+      descriptor = ::openat(base, path.c_str(), flags | O_EXCL, kNewFileMode);
+      if (descriptor >= 0) GiveOwnersUse(descriptor);
+      if (descriptor >= 0 || errno != EEXIST || (flags & O_EXCL) != 0) return descriptor;
+    }
+    if (mayMake) RunHook(openHookBefore);
+    descriptor = ::openat(base, path.c_str(), flags & ~O_CREAT);
+    if (mayMake) RunHook(openHookAfter);
+    if (descriptor >= 0 || errno != ENOENT || !mayMake || tries == kTries) return descriptor;
   }
 }
 
@@ -116,6 +136,11 @@ DWORD CopyOut(const std::string& text, DWORD bufferLength, LPSTR buffer) {
 
 }  // namespace
 
+void TestSetFileOpenHooks(void (*before)(), void (*after)()) {
+  openHookBefore = before;
+  openHookAfter = after;
+}
+
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
   return CreateFileInFolderA(nullptr, fileName, desiredAccess, shareMode, security, creationDisposition,
@@ -129,11 +154,9 @@ HANDLE CreateFileInFolderA(HANDLE folder, LPCSTR fileName, DWORD desiredAccess, 
   if (fileName == nullptr || flags < 0) return INVALID_HANDLE_VALUE;
   const int base = BaseOf(folder);
   const std::string path = ResolvePath(fileName, NameMatchFor(desiredAccess, creationDisposition), base);
-  bool made = false;
-  const int descriptor = OpenOrMake(base, path, flags | O_NONBLOCK | O_NOCTTY, made);
+  const int descriptor = OpenOrMake(base, path, flags | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) return INVALID_HANDLE_VALUE;
   const bool writes = (desiredAccess & GENERIC_WRITE) != 0;
-  if (made) GiveOwnersUse(descriptor);
   if (!KeepRegularFile(descriptor, writes) ||
       (creationDisposition == CREATE_ALWAYS && ::ftruncate(descriptor, 0) != 0)) {
     const int error = errno;
@@ -224,17 +247,18 @@ BOOL DeleteFileInFolderA(HANDLE folder, LPCSTR fileName) {
   return ::unlinkat(base, path.c_str(), 0) == 0 ? TRUE : FALSE;
 }
 
-BOOL FindAnotherUsersFile(LPCSTR fileName, DWORD* owner, std::string* ownerName) {
-  return FindAnotherUsersFileInFolder(nullptr, fileName, owner, ownerName);
+BOOL FindAnotherUsersFile(LPCSTR fileName, DWORD* owner, std::string* ownerName, bool* link) {
+  return FindAnotherUsersFileInFolder(nullptr, fileName, owner, ownerName, link);
 }
 
-BOOL FindAnotherUsersFileInFolder(HANDLE folder, LPCSTR fileName, DWORD* owner, std::string* ownerName) {
+BOOL FindAnotherUsersFileInFolder(HANDLE folder, LPCSTR fileName, DWORD* owner, std::string* ownerName, bool* link) {
   if (fileName == nullptr) return FALSE;
   struct stat info;
   const int base = BaseOf(folder);
   const std::string path = ResolvePath(fileName, LastElement::kExactName, base);
   if (::fstatat(base, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !OfAnotherUser(info)) return FALSE;
   if (owner != nullptr) *owner = info.st_uid;
+  if (link != nullptr) *link = S_ISLNK(info.st_mode);
   if (ownerName != nullptr) {
     const passwd* user = ::getpwuid(info.st_uid);
     *ownerName = user != nullptr ? user->pw_name : "";
@@ -304,7 +328,7 @@ UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefixString, UINT unique, LPSTR t
     if (number == 0) continue;
     const std::string name = nameFor(number);
     const std::string path = ResolvePath(name.c_str(), LastElement::kExactName);
-    const int descriptor = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    const int descriptor = OpenOrMake(AT_FDCWD, path, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC);
     if (descriptor < 0) {
       if (errno == EEXIST) continue;
       return 0;

@@ -35,6 +35,8 @@
 #define INVALID_SET_FILE_POINTER 0xFFFFFFFFu
 #define INVALID_FILE_SIZE 0xFFFFFFFFu
 
+// A file made where none stood takes 0666 cut by the umask, with its owner's read and
+// write always; one that stood keeps its mode.
 // Opens regular files only, and never waits on what stands at the name: a folder fails
 // with EISDIR, a FIFO, device or socket with ENXIO, so no caller reads, writes or waits
 // on one by mistake (a FIFO put in a file's place by another user, say). Opened to
@@ -50,9 +52,9 @@ DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh);
 // Another user's file (or link, which is not followed) is not deleted: EPERM.
 BOOL DeleteFileA(LPCSTR fileName);
 // Whether what stands at the name (a link itself, not what it names) is another user's:
-// TRUE with that user's id and name (empty when the system knows none); FALSE when
-// nothing stands there or it is the running user's own.
-BOOL FindAnotherUsersFile(LPCSTR fileName, DWORD* owner, std::string* ownerName);
+// TRUE with that user's id and name (empty when the system knows none) and whether it is
+// a link; FALSE when nothing stands there or it is the running user's own.
+BOOL FindAnotherUsersFile(LPCSTR fileName, DWORD* owner, std::string* ownerName, bool* link = nullptr);
 
 // Not Windows calls: a folder held open, and the three calls above for a name in it.
 // What is reached through the handle stays in that folder however it is renamed or moved
@@ -61,7 +63,8 @@ HANDLE OpenFolderA(LPCSTR pathName);
 HANDLE CreateFileInFolderA(HANDLE folder, LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
                            LPSECURITY_ATTRIBUTES security, DWORD creationDisposition, DWORD flagsAndAttributes);
 BOOL DeleteFileInFolderA(HANDLE folder, LPCSTR fileName);
-BOOL FindAnotherUsersFileInFolder(HANDLE folder, LPCSTR fileName, DWORD* owner, std::string* ownerName);
+BOOL FindAnotherUsersFileInFolder(HANDLE folder, LPCSTR fileName, DWORD* owner, std::string* ownerName,
+                                  bool* link = nullptr);
 // Where the file or held folder now stands; the flags are ignored. Returns as
 // GetCurrentDirectoryA does.
 DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR filePath, DWORD filePathLength, DWORD flags);

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "../support/file_limits.h"
+#include "../support/new_file_modes.h"
+#include "../support/racing_links.h"
 #include "../support/scratch_directory.h"
 #include "testing.h"
 
@@ -157,19 +159,24 @@ TEST_F(LogFile, ALogThatCannotBeWrittenIsSaidOncePerReason) {
   EXPECT_EQ(scratch_.Read("elsewhere.txt"), "kept");
 }
 
-// A umask that takes the owner's own bits (0277) still leaves the log its maker's to
-// append every line to: made at the start, or made again after it was deleted in the run.
+// A log made where none stood takes 0666 cut by the umask, and a umask that takes the
+// owner's own bits (0277) still leaves it its maker's to append every line to: made at
+// the start, or made again after it was deleted in the run.
 TEST_F(LogFile, ALogMadeUnderAnyUmaskTakesEveryLine) {
   std::filesystem::permissions(scratch_.path(), std::filesystem::perms::all);
-  for (const bool atTheStart : {true, false}) {
-    SCOPED_TRACE(atTheStart ? "made at the start" : "made again");
-    std::filesystem::remove("Log.txt");
-    const mode_t before = umask(0277);
-    const std::string said = StandardErrorOfLogWrites(
-        atTheStart, [] { std::filesystem::remove("Log.txt"); }, geteuid() == 0 ? 65534 : geteuid());
-    umask(before);
-    EXPECT_EQ(said, "");
-    EXPECT_EQ(Contents(), "0:a\r\n0:b\r\n");
+  for (const auto& [mask, mode] : kNewFileModes) {
+    for (const bool atTheStart : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (atTheStart ? "made at the start" : "made again") << ", umask " << std::oct
+                                      << mask);
+      std::filesystem::remove("Log.txt");
+      const mode_t before = umask(mask);
+      const std::string said = StandardErrorOfLogWrites(
+          atTheStart, [] { std::filesystem::remove("Log.txt"); }, geteuid() == 0 ? 65534 : geteuid());
+      umask(before);
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(Contents(), "0:a\r\n0:b\r\n");
+      EXPECT_EQ(static_cast<int>(std::filesystem::status("Log.txt").permissions()), mode);
+    }
   }
 }
 
@@ -220,27 +227,47 @@ TEST(LogFileName, AFifoAtTheNameIsNeverWaitedOn) {
   }
 }
 
-// Another user's "Log.txt" (0666, in a folder shared with the sticky bit) is theirs, for
-// root's game as for uid 65534's, whether it stood there at the start or was put there
-// while the game ran (after the user removed the log): no more log that run, and one line
-// naming its owner.
+// Another user's "Log.txt" (0666, in a folder shared with the sticky bit), or their link
+// there to such a file, is theirs, for root's game as for uid 65534's, whether it stood
+// there at the start or was put there while the game ran (after the user removed the
+// log): no more log that run, nothing written through the link, and one line naming its
+// owner (and the link as a link).
 TEST(LogFileName, AnotherUsersLogIsLeftAsItIs) {
   if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root";
-  for (const auto& [atTheStart, user] : {std::pair{true, 0u}, {true, 65534u}, {false, 0u}}) {
-    SCOPED_TRACE(std::string(atTheStart ? "at the start, uid " : "during the run, uid ") + std::to_string(user));
-    ScratchDirectory scratch;
-    std::filesystem::permissions(scratch.path(), std::filesystem::perms(01777));
-    const std::string said = StandardErrorOfLogWrites(
-        atTheStart,
-        [&] {
-          std::filesystem::remove("Log.txt");
-          scratch.Write("Log.txt", "theirs"), chmod("Log.txt", 0666), chown("Log.txt", 1234, 1234);
-        },
-        user);
-    EXPECT_EQ(scratch.Read("Log.txt"), "theirs");
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("uid 1234"), std::string::npos) << said;
+  for (const bool link : {false, true}) {
+    for (const auto& [atTheStart, user] : {std::pair{true, 0u}, {true, 65534u}, {false, 0u}}) {
+      SCOPED_TRACE(std::string(link ? "a link " : "a file ") + (atTheStart ? "at the start, uid " : "during the run, uid ") +
+                   std::to_string(user));
+      ScratchDirectory scratch;
+      std::filesystem::permissions(scratch.path(), std::filesystem::perms(01777));
+      const std::string theirs = link ? "theirs.txt" : "Log.txt";
+      const std::string said = StandardErrorOfLogWrites(
+          atTheStart,
+          [&] {
+            std::filesystem::remove("Log.txt");
+            scratch.Write(theirs, "theirs"), chmod(theirs.c_str(), 0666), chown(theirs.c_str(), 1234, 1234);
+            if (link) symlink("theirs.txt", "Log.txt"), lchown("Log.txt", 1234, 1234);
+          },
+          user);
+      EXPECT_EQ(scratch.Read(theirs), "theirs");
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_NE(said.find("uid 1234"), std::string::npos) << said;
+      EXPECT_TRUE(!link || EveryLineNamesTheirLink(said, 1234, ".*/Log\\.txt")) << said;
+    }
   }
+}
+
+// A link (another user's, say) that comes at the log's name after the look that found it
+// taken and goes again once the open refused it is never written through, nor said as a
+// log that cannot be written: the name, free again, takes the log.
+TEST_F(LogFile, ALinkThatComesAndGoesWithinAnOpenIsLookedAtAgain) {
+  TestSetFileOpenHooks([] { unlink("Log.txt"), symlink("elsewhere.txt", "Log.txt"); },
+                       [] { unlink("Log.txt"), TestSetFileOpenHooks(nullptr, nullptr); });
+  testing::internal::CaptureStderr();
+  LogWrite("a\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Contents(), "0:a\r\n");
+  EXPECT_FALSE(std::filesystem::exists("elsewhere.txt"));
 }
 
 // The log's lines follow the folder the game runs in when it is renamed while the game

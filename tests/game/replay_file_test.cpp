@@ -17,6 +17,8 @@
 
 #include "../support/as_another_user.h"
 #include "../support/file_limits.h"
+#include "../support/new_file_modes.h"
+#include "../support/racing_links.h"
 #include "../support/scratch_directory.h"
 #include "../support/unreadable_files.h"
 #include "../support/word_file_layouts.h"
@@ -56,9 +58,9 @@ TEST(ReplayFiles, ARecordingIsWrittenWordForWordAndListedAtOnce) {
 }
 
 // A save and a replay made where none stood are their owner's to read and replace at the
-// next start whatever the umask; the group's and others' bits are the umask's.
+// next start whatever the umask; the group's and others' bits are the umask's (0666 cut).
 TEST(ReplayFiles, ASaveAndAReplayMadeUnderAnyUmaskAreReadBackAndWrittenAgain) {
-  for (const auto& [mask, mode] : {std::pair<mode_t, int>{022, 0644}, {077, 0600}, {0277, 0600}, {0477, 0600}}) {
+  for (const auto& [mask, mode] : kNewFileModes) {
     SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
     ScratchDirectory scratch;
     const mode_t before = ::umask(mask);
@@ -220,6 +222,47 @@ TEST(ReplayFiles, AnotherUsersFileAtTheGamesNamesIsLeftAsItIs) {
       EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), says) << said;
       EXPECT_EQ(said.find("uid 1234") != std::string::npos && said.find(theirs + "\n") != std::string::npos, says);
     }
+  }
+}
+
+// Another user's link that comes or goes at the save's or a slot's name between the
+// game's look and its open, rename or settling is left and said as one that stood there
+// all along, for root's game as for uid 65534's: every line names its owner and the name,
+// and nothing is written through it. First the link goes once the save was read, before
+// the start settles it (nothing is saved that run); then links race the game's starts.
+TEST(ReplayFiles, AnotherUsersLinkIsSaidTrulyWhateverTheMomentItComes) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's links need root";
+  constexpr uid_t kTheirs = 2345;
+  const std::string names = std::string(kSaveFileName) + "|" + ReplayFileName(5);
+  {
+    ScratchDirectory scratch;
+    ASSERT_EQ(::symlink("elsewhere.dat", kSaveFileName) | ::lchown(kSaveFileName, kTheirs, kTheirs), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ExitStatusAs(0, [] { return LoadSaveData(), ::unlink(kSaveFileName), WriteSaveData() + 1; }), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(EveryLineNamesTheirLink(said, kTheirs, names) && !said.empty()) << said;
+    EXPECT_FALSE(std::filesystem::exists(kSaveFileName));
+  }
+  for (const uid_t user : {0u, 65534u}) {
+    SCOPED_TRACE("uid " + std::to_string(user));
+    ScratchDirectory scratch;
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(01777));
+    testing::internal::CaptureStderr();
+    {
+      const RacingLinks links(kTheirs, {kSaveFileName, ReplayFileName(5)}, "elsewhere.dat");
+      EXPECT_EQ(ExitStatusAs(user,
+                             [] {
+                               for (int start = 0; start < 300; ++start) {
+                                 LoadSaveData(), WriteSaveData(), Record({1}), ReplaySlot = 5, FinishReplay();
+                                 ::unlink(kSaveFileName), ::unlink(ReplayFileName(5).c_str());
+                               }
+                               return 0;
+                             }),
+                0);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(EveryLineNamesTheirLink(said, kTheirs, names)) << said;
+    EXPECT_FALSE(std::filesystem::exists("elsewhere.dat"));
   }
 }
 

@@ -1,10 +1,14 @@
 // SaveScreenToBmp: byte-exact 24-bit bottom-up files from 32-bit, RGB565 and RGB555
 // screens, DirectDraw and in-memory, and its failures.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "../support/file_limits.h"
+#include "../support/new_file_modes.h"
 #include "graphics_fixture.h"
 
 namespace {
@@ -129,6 +133,25 @@ TEST_F(GraphicsTest, SavingReportsWhatItCouldNotDo) {
   ASSERT_EQ(SaveScreenToBmp(0, 0, 2, 2, "data\\Damage.bmp"), 0);
   EXPECT_EQ(scratch_.Read("Data/Damage.bmp").size(), 54u + 16u);
   EXPECT_EQ(scratch_.Read("Data/damage.bmp"), "the user's");
+  // A picture that cannot be written whole (a full disk) leaves no file, and fails.
+  {
+    const FileLimit fullDisk(RLIMIT_FSIZE, 60000);  // the log fits, 200 x 200 pixels do not
+    EXPECT_EQ(SaveScreenToBmp(0, 0, 200, 200, "full.bmp"), -1);
+  }
+  EXPECT_FALSE(std::filesystem::exists("full.bmp"));
+  EXPECT_TRUE(LogHas("ＢＭＰセーブ用ファイルの書き込みに失敗しました"));
+}
+
+// A screenshot made where none stood takes the mode of every file made so.
+TEST_F(GraphicsTest, AScreenshotTakesTheModeOfANewFile) {
+  Start();
+  for (const auto& [mask, mode] : kNewFileModes) {
+    const mode_t before = umask(mask);
+    const int saved = SaveScreenToBmp(0, 0, 2, 2, "mode.bmp");
+    umask(before);
+    ASSERT_EQ(saved, 0);
+    EXPECT_EQ(static_cast<int>(std::filesystem::status("mode.bmp").permissions()), mode) << std::oct << mask;
+  }
 }
 
 TEST_F(GraphicsTest, AScreenshotLoadsBackAsTheSamePicture) {
