@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -119,8 +120,8 @@ const std::string kWindowMade = "ＩＭＥを無効にしました";
 const std::string kStarted = "文字コードバッファの初期化を行います... 完了しました";
 
 // A second copy in the first's folder, whatever its display, or on its display, ends before
-// it opens the log or the save, and leaves the lock folders as the first has them. The
-// first, killed, leaves nothing that refuses the next.
+// it opens the log or the save, and leaves the lock folders as the first has them and a
+// runtime folder of its own empty. The first, killed, leaves nothing that refuses the next.
 TEST_F(ProgramProcess, ASecondCopyEndsAndLeavesTheFirstCopysFiles) {
   const std::string display = ":vantorel-test-" + std::to_string(getpid());
   const Child first = Start(locks_, "dummy", display.c_str());
@@ -132,11 +133,20 @@ TEST_F(ProgramProcess, ASecondCopyEndsAndLeavesTheFirstCopysFiles) {
   ASSERT_GE(inotify_add_watch(saveWatch, (scratch_.path() / "SaveData.dat").c_str(), IN_ALL_EVENTS), 0);
 
   scratch_.Write("elsewhere/.keep", "");
-  for (const auto& [secondDisplay, folder] : std::vector<std::pair<std::string, const char*>>{
-           {display, "."}, {display + ".1", "."}, {"", "."}, {display, "elsewhere"}}) {
-    SCOPED_TRACE("display '" + secondDisplay + "' in " + folder);
+  // A runtime folder of the second copy's own, which the first does not use.
+  const std::string ownLocks = (scratch_.path() / "own-locks").string();
+  std::filesystem::create_directory(ownLocks);
+  std::filesystem::permissions(ownLocks, std::filesystem::perms::owner_all);
+  for (const auto& [secondDisplay, folder, runtime] : std::vector<std::tuple<std::string, const char*, std::string>>{
+           {display, ".", locks_},
+           {display + ".1", ".", locks_},
+           {"", ".", locks_},
+           {display, "elsewhere", locks_},
+           {display, ".", ownLocks},
+           {display, "elsewhere", ownLocks}}) {
+    SCOPED_TRACE("display '" + secondDisplay + "' in " + folder + ", runtime folder " + runtime);
     std::filesystem::current_path(scratch_.path() / folder);
-    const Child child = Start(locks_, secondDisplay.empty() ? "" : "dummy", secondDisplay.c_str());
+    const Child child = Start(runtime, secondDisplay.empty() ? "" : "dummy", secondDisplay.c_str());
     std::filesystem::current_path(scratch_.path());
     const Ending second = Finish(child);
     EXPECT_EQ(second.status, 255);
@@ -147,6 +157,7 @@ TEST_F(ProgramProcess, ASecondCopyEndsAndLeavesTheFirstCopysFiles) {
     char event[512];
     EXPECT_LT(read(saveWatch, event, sizeof event), 0) << "the save was opened";
     EXPECT_EQ(LockFiles(), firstMarks);
+    EXPECT_TRUE(std::filesystem::is_empty(ownLocks)) << "a mark left in the second copy's own runtime folder";
   }
   close(saveWatch);
   kill(first.pid, SIGKILL);

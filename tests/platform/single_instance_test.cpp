@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -381,6 +383,38 @@ TEST_F(SingleInstanceTest, CopiesNamingTheFoldersInOppositeOrdersRunOnce) {
     const std::vector<FolderClaim> got = Copies({{own, "", game}, {"", "", game}}, true);
     EXPECT_EQ(std::count(got.begin(), got.end(), FolderClaim::kMade), 1) << "round " << round;
   }
+}
+
+// The same two folders named in opposite orders (a runtime folder that is the user's own
+// in /tmp, beside the system's runtime folder of the user; and no runtime folder) are
+// locked in one order: the claim's lock files appear in the same order for both.
+TEST_F(SingleInstanceTest, EveryEnvironmentLocksTheFoldersInOneOrder) {
+  const std::string uid = std::to_string(getuid());
+  const std::string own = MakeFolder(("tmp/" + std::string(kClass) + "-" + uid).c_str());
+  const std::string system = MakeFolder(("run-user/" + uid).c_str());
+  ASSERT_EQ(chmod(own.c_str(), 0700) | chmod(system.c_str(), 0700), 0);
+  ASSERT_EQ(chdir(SharedFolder("game").c_str()), 0);
+  const auto lockOrder = [&](const char* runtime) {
+    runtime != nullptr ? setenv("XDG_RUNTIME_DIR", runtime, 1) : unsetenv("XDG_RUNTIME_DIR");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    std::map<int, std::string> folders;
+    for (const std::string& folder : {own, system}) folders[inotify_add_watch(watch, folder.c_str(), IN_CREATE)] = folder;
+    EXPECT_EQ(ClaimWorkingFolder(kClass), FolderClaim::kMade);
+    ReleaseWorkingFolder();
+    std::vector<std::string> created;
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      created.push_back(folders[event->wd]);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    close(watch);
+    return created;
+  };
+  const std::vector<std::string> ownNamed = lockOrder(own.c_str());
+  EXPECT_EQ(ownNamed.size(), 2u);
+  EXPECT_EQ(lockOrder(nullptr), ownNamed);
 }
 
 // The lock folders are the user's alone: a runtime folder that others may write (0777, or
