@@ -166,7 +166,11 @@ void LoadSaveData() {
 int WriteSaveData() {
   SettleLoadedSave();
   if (SaveWritesRefused) return -1;
-  WordFileWriter file(kSaveFileName);
+  WordFileWriter file(kSaveFileName, kNotSaving);
   for (const SaveRun& run : kSaveLayout) file.Write(run.words, run.count);
-  return file.Commit();
+  const int written = file.Commit();
+  // Another user's link or file met by a write, whenever it came, is kept from as one
+  // that stood there when the save was read.
+  SaveWritesRefused = file.MetAnotherUsers();
+  return written;
 }

@@ -325,7 +325,7 @@ bool SetAsideOtherSizeFile(const char* name, long size, const char* notDone) {
                   notDone, KeepUnderName);
 }
 
-WordFileWriter::WordFileWriter(const char* name) {
+WordFileWriter::WordFileWriter(const char* name, const char* notDone) : notDone_(notDone) {
   const LinkWalk walk = FollowOwnLinks(name);
   name_ = walk.file;
   owner_ = walk.owner;
@@ -425,9 +425,7 @@ int WordFileWriter::MoveIntoPlace() {
 }
 
 int WordFileWriter::ReportFailure() const {
-  if (error_ == kForeignLink || error_ == kForeignFile) {
-    return ReportAnotherUsers(error_ == kForeignLink, name_, owner_, "書き込みません");
-  }
+  if (MetAnotherUsers()) return ReportAnotherUsers(error_ == kForeignLink, name_, owner_, notDone_);
   return ReportFileLine(noTemporaryFile_ ? "同じフォルダに一時ファイルを作れないため、右記のファイルの書き込みに失敗しました："
                                          : "右記のファイルの書き込みに失敗しました：",
                         name_, error_);

@@ -107,7 +107,8 @@ class WordFileWriter {
   // A target that the user may not write by its mode (a read-only save), that is no
   // regular file, that is another user's or that a link of another user leads to is not
   // written: Commit then fails. Where no file stood, nothing put there since is replaced.
-  explicit WordFileWriter(const char* name);
+  // `notDone` says, in the line for another user's link or file, what is not done.
+  explicit WordFileWriter(const char* name, const char* notDone = "書き込みません");
   ~WordFileWriter();  // a writer never committed removes its temporary file
   WordFileWriter(const WordFileWriter&) = delete;
   WordFileWriter& operator=(const WordFileWriter&) = delete;
@@ -126,6 +127,8 @@ class WordFileWriter {
   // made (in a folder the user may not write, say). A failed write's line also goes to
   // standard error.
   int Commit();
+  // Whether the target was, or became, another user's link or file.
+  bool MetAnotherUsers() const { return error_ == kForeignLink || error_ == kForeignFile; }
 
  private:
   void Fail(int error);
@@ -136,6 +139,7 @@ class WordFileWriter {
   int ReportFailure() const;  // -1
 
   std::string name_;
+  const char* notDone_;
   uid_t owner_ = 0;  // the owner of the link or file of another user that name_ is
   bool replacing_ = false;  // something of the user's own stood at name_, which the rename replaces
   std::string temporaryName_;

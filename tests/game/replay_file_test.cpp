@@ -229,7 +229,9 @@ TEST(ReplayFiles, AnotherUsersFileAtTheGamesNamesIsLeftAsItIs) {
 // game's look and its open, rename or settling is left and said as one that stood there
 // all along, for root's game as for uid 65534's: every line names its owner and the name,
 // and nothing is written through it. First the link goes once the save was read, before
-// the start settles it (nothing is saved that run); then links race the game's starts.
+// the start settles it, and comes once a read found none, before the first write: in
+// both nothing is saved that run, and the second says so as a link met at the read does;
+// then links race the game's starts.
 TEST(ReplayFiles, AnotherUsersLinkIsSaidTrulyWhateverTheMomentItComes) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's links need root";
   constexpr uid_t kTheirs = 2345;
@@ -241,6 +243,25 @@ TEST(ReplayFiles, AnotherUsersLinkIsSaidTrulyWhateverTheMomentItComes) {
     EXPECT_EQ(ExitStatusAs(0, [] { return LoadSaveData(), ::unlink(kSaveFileName), WriteSaveData() + 1; }), 0);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(EveryLineNamesTheirLink(said, kTheirs, names) && !said.empty()) << said;
+    EXPECT_FALSE(std::filesystem::exists(kSaveFileName));
+  }
+  {
+    ScratchDirectory scratch;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ExitStatusAs(0,
+                           [] {
+                             LoadSaveData();
+                             const bool linked = ::symlink("elsewhere.dat", kSaveFileName) == 0 &&
+                                                 ::lchown(kSaveFileName, kTheirs, kTheirs) == 0;
+                             const int first = WriteSaveData();
+                             ::unlink(kSaveFileName);
+                             return linked && first == -1 && WriteSaveData() == -1 ? 0 : 1;
+                           }),
+              0);
+    const std::string said = testing::internal::GetCapturedStderr();  // after the program's name
+    EXPECT_EQ(said.substr(said.find(' ') + 1),
+              reinterpret_cast<const char*>(u8"右記のリンクは別のユーザー（uid 2345）のものなので、"
+                                            u8"たどらずにそのまま残し、この実行中は保存しません：SaveData.dat\n"));
     EXPECT_FALSE(std::filesystem::exists(kSaveFileName));
   }
   for (const uid_t user : {0u, 65534u}) {
