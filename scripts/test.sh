@@ -8,7 +8,8 @@ cd "$root"
 bash scripts/setup.sh
 jobs=$(nproc)
 summary=$(mktemp)
-trap 'rm -f "$summary"' EXIT
+tally=$(mktemp)
+trap 'rm -f "$summary" "$tally"' EXIT
 
 # One step at a time, each on every core: work run behind other work on the same cores
 # (a build behind the tests) cost more processor time than the two one after the other.
@@ -26,7 +27,7 @@ temporary="$root/build-sanitize/tests-temporary"
 rm -rf "$temporary"
 status=0
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 \
-   tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs") |
+   VANTOREL_TEST_TALLY="$tally" tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs") |
   tee "$summary" || status=$?
 # The clone's own path, where it lies under /tmp, is kept for the tests at its place.
 clone=$(realpath build-sanitize)
@@ -34,13 +35,33 @@ kept=${clone#/tmp/}
 [[ $kept == "$clone" ]] && kept="" || kept=${kept%%/*}
 left=$(cd "$temporary" && find tmp run-user -mindepth 1 -maxdepth 1 ! -name "$kept" | tr '\n' ' ')
 rm -rf "$temporary"
+
+# The cases skipped and why (those that need root or another user, run as anyone else),
+# then the summary, in cases: each test program's own count from the tally, a CTest test
+# without one (a script, or a program ended before it could count) as one case. A program
+# that failed counts at least one case failed.
+summarise() {
+  grep '^skipped ' "$tally" | sort || true
+  awk 'FILENAME == ARGV[1] { if ($1 == "cases") { counted[$2] = 1; p[$2] = $3; f[$2] = $4; s[$2] = $5 }; next }
+       match($0, /Test +#[0-9]+: /) {
+         split(substr($0, RSTART + RLENGTH), rest, " ")
+         name = rest[1]; ok = / Passed /
+         if (name in counted) {
+           passed += p[name]; skipped += s[name]; failed += (ok || f[name] > 0) ? f[name] : 1
+         } else if (ok) passed++; else failed++
+       }
+       END { printf "tests: %d passed, %d failed, %d skipped\n", passed, failed, skipped }' "$tally" "$summary"
+}
 if [[ -n $left ]]; then
   echo "test.sh: the tests left in /tmp or /run/user: $left" >&2
+  summarise
   exit 1
 fi
-((status == 0)) || exit "$status"
+if ((status != 0)); then
+  summarise
+  exit "$status"
+fi
 
 bash scripts/fuzz.sh 8
 
-# ctest's "N tests failed out of M", as the summary.
-awk '/tests failed out of/ { printf "tests: %d passed, %d failed\n", $NF - $4, $4 }' "$summary"
+summarise
