@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../support/file_limits.h"
@@ -35,15 +36,22 @@ class LogFile : public ::testing::Test {
   ScratchDirectory scratch_;
 };
 
-// Puts something at the log's name, at the start or while the log is written as `user` in a
-// child process; returns what that said on standard error. An alarm ends a child that
-// waits for ever, which fails the test instead of holding the suite.
-std::string StandardErrorOfLogWrites(bool atTheStart, const std::function<void()>& plant, uid_t user = 65534) {
+// The user the game runs as in these tests: uid 65534 where root may become it, else
+// the test's own.
+uid_t GameUser() { return geteuid() == 0 ? 65534 : geteuid(); }
+
+// Puts something at the log's name, at the start or while the log is written as `user`
+// (under `mask`, when given) in a child process; returns what that said on standard
+// error. An alarm ends a child that waits for ever, which fails the test instead of
+// holding the suite.
+std::string StandardErrorOfLogWrites(bool atTheStart, const std::function<void()>& plant, uid_t user = GameUser(),
+                                     std::optional<mode_t> mask = std::nullopt) {
   if (atTheStart) plant();
   testing::internal::CaptureStderr();
   const pid_t child = fork();
   if (child == 0) {
     alarm(20);
+    if (mask) umask(*mask);
     if (user != geteuid() && setresuid(user, user, user) != 0) _exit(1);
     OpenLogFile();
     if (!atTheStart) plant();
@@ -169,10 +177,8 @@ TEST_F(LogFile, ALogMadeUnderAnyUmaskTakesEveryLine) {
       SCOPED_TRACE(testing::Message() << (atTheStart ? "made at the start" : "made again") << ", umask " << std::oct
                                       << mask);
       std::filesystem::remove("Log.txt");
-      const mode_t before = umask(mask);
-      const std::string said = StandardErrorOfLogWrites(
-          atTheStart, [] { std::filesystem::remove("Log.txt"); }, geteuid() == 0 ? 65534 : geteuid());
-      umask(before);
+      const std::string said =
+          StandardErrorOfLogWrites(atTheStart, [] { std::filesystem::remove("Log.txt"); }, GameUser(), mask);
       EXPECT_EQ(said, "");
       EXPECT_EQ(Contents(), "0:a\r\n0:b\r\n");
       EXPECT_EQ(static_cast<int>(std::filesystem::status("Log.txt").permissions()), mode);
