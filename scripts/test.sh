@@ -8,8 +8,7 @@ cd "$root"
 bash scripts/setup.sh
 jobs=$(nproc)
 summary=$(mktemp)
-tally=$(mktemp)
-trap 'rm -f "$summary" "$tally"' EXIT
+trap 'rm -f "$summary"' EXIT
 
 # One step at a time, each on every core: work run behind other work on the same cores
 # (a build behind the tests) cost more processor time than the two one after the other.
@@ -25,6 +24,9 @@ bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
 # lock folder, a scratch folder) fails the command.
 temporary="$root/build-sanitize/tests-temporary"
 rm -rf "$temporary"
+# Where the test programs count their cases: outside the /tmp they are given.
+tally="$root/build-sanitize/tests-tally"
+: >"$tally"
 status=0
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 \
    VANTOREL_TEST_TALLY="$tally" tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs") |
