@@ -56,7 +56,7 @@ void DrawTriangleList(Rasteriser& rasteriser, const PrimitiveBatch& batch) {
     Vertex six[6];
     bool pairPossible = t + 1 < triangles;
     for (int k = 0; k < (pairPossible ? 6 : 3); ++k) ReadVertex(batch, 3 * t + k, &six[k]);
-    if (pairPossible && rasteriser.DrawRectanglePair(six)) {
+    if (pairPossible && (rasteriser.DrawRectanglePair(six) || rasteriser.DrawTrianglePair(six))) {
       ++t;
       continue;
     }
@@ -101,7 +101,7 @@ struct RecordedBatch {
   PrimitiveBatch batch;  // reading the kept vertices through `layout`
 };
 
-enum class Shape : std::uint8_t { kRectanglePair, kTriangle, kStripTriangle, kTurnedStripTriangle, kLine };
+enum class Shape : std::uint8_t { kRectanglePair, kTrianglePair, kTriangle, kStripTriangle, kTurnedStripTriangle, kLine };
 
 // One primitive of a recorded batch, from vertex position `first`, set up anew in each
 // tile it meets.
@@ -113,10 +113,16 @@ struct RecordedPrimitive {
   void operator()(const DrawTile& tile) const {
     Rasteriser rasteriser(*shared->target.context, shared->cullMode, tile.area);
     Vertex v[6];
-    const int count = shape == Shape::kRectanglePair ? 6 : shape == Shape::kLine ? 2 : 3;
+    const int count = shape == Shape::kRectanglePair || shape == Shape::kTrianglePair ? 6 : shape == Shape::kLine ? 2 : 3;
     for (int k = 0; k < count; ++k) ReadVertex(shared->batch, first + k, &v[k]);
     switch (shape) {
       case Shape::kRectanglePair: rasteriser.DrawRectanglePair(v); break;
+      case Shape::kTrianglePair:
+        if (!rasteriser.DrawTrianglePair(v)) {
+          rasteriser.DrawTriangle(v[0], v[1], v[2], v[0]);
+          rasteriser.DrawTriangle(v[3], v[4], v[5], v[3]);
+        }
+        break;
       case Shape::kTriangle:
       case Shape::kStripTriangle: rasteriser.DrawTriangle(v[0], v[1], v[2], v[0]); break;
       case Shape::kTurnedStripTriangle: rasteriser.DrawTriangle(v[1], v[0], v[2], v[0]); break;
@@ -300,6 +306,9 @@ void RecordPrimitiveBatch(const DrawContext& context, DWORD cullMode, const Prim
         // rows are set up in each tile.
         if (caught.count == 1) recorder.Block(caught.first, caught.region);
         if (caught.count > 1) recorder.Primitive(3 * t, Shape::kRectanglePair, v, 6);
+        ++t;
+      } else if (pairPossible && Rasteriser::FormsTrianglePair(context, v)) {
+        recorder.Primitive(3 * t, Shape::kTrianglePair, v, 6);
         ++t;
       } else {
         recorder.Primitive(3 * t, Shape::kTriangle, v, 3);
