@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <type_traits>
 
 #include "texels/nearby_texels_avx2.h"
 
@@ -49,15 +50,16 @@ __m256i Clamped(__m256i index, __m256i highest) {
   return _mm256_min_epi32(_mm256_max_epi32(index, _mm256_setzero_si256()), highest);
 }
 
-// Eight texels of a group: read from the `Rows` nearby texel rows where they fit (0:
-// never), else gathered. `first` is the group's first pixel; `columns` and `rows` its
+// Eight texels of the group from (u, v): read from the `Rows` nearby texel rows where
+// they fit (0: never; `Fits`: known to), else gathered. `columns` and `rows` are its
 // pixels' texel indices (rows from the run's own for an upright run).
-template <bool Upright, int Rows>
+template <bool Upright, int Rows, bool Fits>
 [[gnu::always_inline]] inline __m256i FetchGroup(const TextureSampler& t, const int* base,
                                                  const NearbyTexelRun& nearby, std::int64_t u, std::int64_t v,
                                                  __m256i columns, __m256i rows) {
   std::int64_t start, top;
-  if (Rows > 0 && NearbyGroupFits(nearby, u, Upright ? 0 : v, &start, &top)) {
+  const bool fits = NearbyGroupFits(nearby, u, Upright ? 0 : v, &start, &top);
+  if (Rows > 0 && (Fits || fits)) {
     const auto* corner = reinterpret_cast<const std::uint8_t*>(base) + top * t.pitch + start * 4;
     return FetchNearbyTexels<Rows>(t.pitch, corner, _mm256_sub_epi32(columns, _mm256_set1_epi32(static_cast<int>(start))),
                                    _mm256_sub_epi32(rows, _mm256_set1_epi32(static_cast<int>(top))));
@@ -81,22 +83,36 @@ void GatherRun(const TextureSampler& t, const NearbyTexelRun& nearby, std::int64
                std::int64_t dv, int count, DWORD* out) {
   const int* base = reinterpret_cast<const int*>(t.bits);
   if constexpr (Upright) base += static_cast<std::ptrdiff_t>(AddressTexel(v, t.height, false)) * (t.pitch / 4);
-  auto group = [&](const Coordinates& at, int first) __attribute__((always_inline)) {
+  auto group = [&](const Coordinates& at, int first, auto fits) __attribute__((always_inline)) {
     const __m256i rows = Upright ? _mm256_setzero_si256() : TexelIndices(at.v);
-    const __m256i texels = FetchGroup<Upright, Rows>(t, base, nearby, u + first * du, v + first * dv, TexelIndices(at.u), rows);
+    const __m256i texels = FetchGroup<Upright, Rows, fits()>(t, base, nearby, u + first * du, v + first * dv,
+                                                             TexelIndices(at.u), rows);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + first), texels);
   };
-  const __m256i uEight = _mm256_set1_epi64x(kLanes * du), vEight = _mm256_set1_epi64x(kLanes * dv);
-  Coordinates at = CoordinatesAt(u, v, du, dv, 0);
   const int whole = count - count % kLanes;
-  for (int first = 0; first < whole; first += kLanes) {
-    group(at, first);
-    for (int half = 0; half < 2; ++half) {
-      at.u[half] = _mm256_add_epi64(at.u[half], uEight);
-      if constexpr (!Upright) at.v[half] = _mm256_add_epi64(at.v[half], vEight);
+  // Where the loads of a group start moves one way along the run: when the first and
+  // the last whole group fit, every one between does.
+  std::int64_t start, top;
+  const int lastWhole = whole - kLanes;
+  const bool everyGroupFits = Rows > 0 && NearbyGroupFits(nearby, u, Upright ? 0 : v, &start, &top) &&
+                              NearbyGroupFits(nearby, u + lastWhole * du, Upright ? 0 : v + lastWhole * dv, &start, &top);
+  auto wholeGroups = [&](auto fits) __attribute__((always_inline)) {
+    const __m256i uEight = _mm256_set1_epi64x(kLanes * du), vEight = _mm256_set1_epi64x(kLanes * dv);
+    Coordinates at = CoordinatesAt(u, v, du, dv, 0);
+    for (int first = 0; first < whole; first += kLanes) {
+      group(at, first, fits);
+      for (int half = 0; half < 2; ++half) {
+        at.u[half] = _mm256_add_epi64(at.u[half], uEight);
+        if constexpr (!Upright) at.v[half] = _mm256_add_epi64(at.v[half], vEight);
+      }
     }
+  };
+  if (everyGroupFits) {
+    wholeGroups(std::true_type());
+  } else {
+    wholeGroups(std::false_type());
   }
-  if (whole < count) group(CoordinatesAt(u, v, du, dv, count - kLanes), count - kLanes);
+  if (whole < count) group(CoordinatesAt(u, v, du, dv, count - kLanes), count - kLanes, std::false_type());
 }
 
 }  // namespace
