@@ -320,11 +320,11 @@ void FastSpan(const DrawContext& c, const SpanBlock& block) {
 }
 
 // Two one-row blocks side by side (the same flat colours): their texels fetched one after
-// the other and shaded as one run. Each pixel is shaded on its own, so as in its block.
+// the other and shaded as one run, a chunk at a time. Each pixel is shaded on its own,
+// so as in its block.
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
 void FastJoinedSpan(const DrawContext& c, const SpanBlock& left, const SpanBlock& right) {
-  const int count = left.count + right.count;
-  if (c.untextured || count > kChunk) {
+  if (c.untextured) {
     FastSpan<L, C, A, Discard, B>(c, left);
     return FastSpan<L, C, A, Discard, B>(c, right);
   }
@@ -335,16 +335,25 @@ void FastJoinedSpan(const DrawContext& c, const SpanBlock& left, const SpanBlock
     if ((left.diffuse >> 24) == 255) return FastJoinedSpan<L, C, AlphaFrom::Texel, Discard, B>(c, left, right);
   }
   const FastConversions& fast = c.fast;
-  DWORD texels[kChunk];
-  const SpanBlock* parts[2] = {&left, &right};
-  for (int k = 0; k < 2; ++k) {
-    const SpanBlock& part = *parts[k];
-    fast.readTexels(c.textures[0], part.u[0].start, part.v[0].start, part.u[0].step, part.v[0].step, part.count,
-                    texels + (k == 0 ? 0 : left.count));
-  }
+  const Constants<L> k = MakeConstants<L>(c, left.diffuse);
+  // The texels of pixels [from, from + count) of `part` into `out`.
+  auto fetch = [&](const SpanBlock& part, int from, int count, DWORD* out) {
+    if (count <= 0) return;
+    fast.readTexels(c.textures[0], part.u[0].start + part.u[0].step * from, part.v[0].start + part.v[0].step * from,
+                    part.u[0].step, part.v[0].step, count, out);
+  };
   BYTE* destination = c.targetBits + static_cast<std::ptrdiff_t>(left.y) * c.targetPitch +
                       static_cast<std::ptrdiff_t>(left.x) * fast.targetBytesPerPixel;
-  ShadeTarget<L, C, A, Discard, B>(fast, destination, texels, count, MakeConstants<L>(c, left.diffuse));
+  DWORD texels[kChunk];
+  const int total = left.count + right.count;
+  for (int done = 0; done < total; done += kChunk) {
+    const int count = Smaller(kChunk, total - done);
+    const int fromLeft = done < left.count ? Smaller(count, left.count - done) : 0;
+    fetch(left, done, fromLeft, texels);
+    fetch(right, done + fromLeft - left.count, count - fromLeft, texels + fromLeft);
+    ShadeTarget<L, C, A, Discard, B>(fast, destination + static_cast<std::ptrdiff_t>(done) * fast.targetBytesPerPixel,
+                                     texels, count, k);
+  }
 }
 
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>

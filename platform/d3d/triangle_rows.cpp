@@ -4,7 +4,7 @@
 #include <utility>
 
 TriangleRows::TriangleRows(const std::int64_t (&x)[3], const std::int64_t (&y)[3], const RECT& scissor)
-    : x_{x[0], x[1], x[2]}, y_{y[0], y[1], y[2]}, scissor_(scissor), top_(1), bottom_(0), edges_{} {
+    : x_{x[0], x[1], x[2]}, y_{y[0], y[1], y[2]}, scissor_(scissor), top_(1), bottom_(0) {
   const std::int64_t area = (x_[1] - x_[0]) * (y_[2] - y_[0]) - (x_[2] - x_[0]) * (y_[1] - y_[0]);
   if (area == 0) return;
   if (area < 0) {
@@ -16,46 +16,40 @@ TriangleRows::TriangleRows(const std::int64_t (&x)[3], const std::int64_t (&y)[3
 }
 
 void TriangleRows::StartAt(std::int64_t row) {
+  lowerCount_ = upperCount_ = levelCount_ = 0;
   for (int i = 0; i < 3; ++i) {
     const int j = (i + 1) % 3;
     const std::int64_t dx = x_[j] - x_[i], dy = y_[j] - y_[i];
     const bool ownsCentres = dy < 0 || (dy == 0 && dx > 0);
     const std::int64_t numerator = dx * (row * kSubpixel - y_[i]) + dy * x_[i] - (ownsCentres ? 0 : 1);
-    Edge& e = edges_[i];
-    e.numerator = numerator;
-    e.numeratorStep = dx * kSubpixel;
+    const std::int64_t numeratorStep = dx * kSubpixel;
     if (dy == 0) {
-      e.side = 0;
+      levels_[levelCount_++] = {numerator, numeratorStep};
       continue;
     }
-    e.side = dy < 0 ? -1 : 1;
+    Bound& e = dy < 0 ? lower_[lowerCount_++] : upper_[upperCount_++];
     e.divisor = kSubpixel * (dy < 0 ? -dy : dy);
     e.quotient = FloorDiv(numerator, e.divisor);
     e.remainder = numerator - e.quotient * e.divisor;
-    e.quotientStep = FloorDiv(e.numeratorStep, e.divisor);
-    e.remainderStep = e.numeratorStep - e.quotientStep * e.divisor;
+    e.quotientStep = FloorDiv(numeratorStep, e.divisor);
+    e.remainderStep = numeratorStep - e.quotientStep * e.divisor;
   }
 }
 
 void TriangleRows::Next(std::int64_t* left, std::int64_t* right) {
-  *left = scissor_.left;
-  *right = scissor_.right - 1;
-  for (Edge& e : edges_) {
-    if (e.side == 0) {
-      if (e.numerator < 0) *left = *right + 1;
-      e.numerator += e.numeratorStep;
-      continue;
-    }
-    if (e.side < 0) {
-      *left = std::max(*left, -e.quotient);
-    } else {
-      *right = std::min(*right, e.quotient);
-    }
-    e.quotient += e.quotientStep;
-    e.remainder += e.remainderStep;
-    if (e.remainder >= e.divisor) {
-      e.remainder -= e.divisor;
-      ++e.quotient;
-    }
+  std::int64_t low = scissor_.left, high = scissor_.right - 1;
+  for (int i = 0; i < lowerCount_; ++i) {
+    low = std::max(low, -lower_[i].quotient);
+    lower_[i].Step();
   }
+  for (int i = 0; i < upperCount_; ++i) {
+    high = std::min(high, upper_[i].quotient);
+    upper_[i].Step();
+  }
+  for (int i = 0; i < levelCount_; ++i) {
+    if (levels_[i].numerator < 0) low = high + 1;
+    levels_[i].numerator += levels_[i].numeratorStep;
+  }
+  *left = low;
+  *right = high;
 }

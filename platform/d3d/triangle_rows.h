@@ -37,14 +37,27 @@ class TriangleRows {
   void Next(std::int64_t* left, std::int64_t* right);
 
  private:
-  struct Edge {
-    int side;  // -1 bounds from below, +1 from above, 0 horizontal (whole rows in or out)
+  // An edge that bounds x per row: floor(m / d) of its numerator m, stepped exactly.
+  struct Bound {
     std::int64_t quotient, remainder, divisor, quotientStep, remainderStep;
-    std::int64_t numerator, numeratorStep;  // horizontal edges: the row is in while >= 0
+    void Step() {
+      quotient += quotientStep;
+      remainder += remainderStep;
+      const bool carry = remainder >= divisor;
+      quotient += carry;
+      remainder -= carry ? divisor : 0;
+    }
+  };
+  // A horizontal edge: whole rows in (numerator >= 0) or out.
+  struct Level {
+    std::int64_t numerator, numeratorStep;
   };
 
   std::int64_t x_[3], y_[3];
   RECT scissor_;
   std::int64_t top_, bottom_;
-  Edge edges_[3];
+  // Edges bounding x from below (left edges), from above, and horizontal ones.
+  Bound lower_[3], upper_[3];
+  Level levels_[3];
+  int lowerCount_ = 0, upperCount_ = 0, levelCount_ = 0;
 };
