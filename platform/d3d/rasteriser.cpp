@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "d3d/test_controls.h"
+
 namespace {
 
 constexpr std::int64_t kSubpixel = TriangleRows::kSubpixel;
@@ -458,6 +460,7 @@ bool Rasteriser::DrawTrianglePair(const Vertex* six) {
     }
     EmitPairRow(row, left, right);
   }
+  D3DCountJoinedPair();
   return true;
 }
 
