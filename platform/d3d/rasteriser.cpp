@@ -13,6 +13,9 @@ constexpr std::int64_t kSubpixel = TriangleRows::kSubpixel;
 // How much of an area PrefetchArea asks for.
 constexpr int kPrefetchRows = 16;
 constexpr int kPrefetchBytesPerRow = 512;
+// Rows of turned primitives at least this long are cut to the pixels that may show a
+// texel: finding them costs about as much as shading this many.
+constexpr int kRowWorthCutting = 64;
 // Vertices beyond this many pixels are clipped before snapping, so that edge products
 // stay well inside 64 bits.
 constexpr double kGuard = 1 << 20;
@@ -438,6 +441,7 @@ bool Rasteriser::DrawTrianglePair(const Vertex* six) {
     if (!SetUpTriangle(p, corners[0], corners[1], corners[2], corners[0]) || p.checkedBox.left >= p.checkedBox.right) {
       return false;
     }
+    p.rowCut = RowCut(corners[0], corners[1], corners[2]);
   }
   std::int64_t x[2][3], y[2][3];
   for (int k = 0; k < 2; ++k) {
@@ -464,23 +468,50 @@ bool Rasteriser::DrawTrianglePair(const Vertex* six) {
   return true;
 }
 
+const TexelCoverage* Rasteriser::RowCut(const Vertex& a, const Vertex& b, const Vertex& c) const {
+  TexelBox region;
+  if (!SampledRegion(AttributesOf(context_, a), AttributesOf(context_, b), AttributesOf(context_, c), &region)) {
+    return nullptr;
+  }
+  const TexelCoverage& coverage = FindTexelCoverage(context_, region);
+  return CutsTurnedRows(coverage) ? &coverage : nullptr;
+}
+
 void Rasteriser::EmitPairRow(std::int64_t row, const std::int64_t (&left)[2], const std::int64_t (&right)[2]) {
   const int y = static_cast<int>(row);
-  // The triangle whose pixels come first, when the two meet.
-  const int before = right[0] + 1 == left[1] ? 0 : (right[1] + 1 == left[0] ? 1 : -1);
-  if (before >= 0 && left[0] <= right[0] && left[1] <= right[1]) {
-    Primitive &leftPart = primitives_[before], &rightPart = primitives_[1 - before];
-    const std::int64_t from = left[before], to = right[1 - before];
-    if (from >= tile_.left && to < tile_.right &&
-        StartInCheckedBox(leftPart, static_cast<int>(from), static_cast<int>(right[before]), y) &&
-        StartInCheckedBox(rightPart, static_cast<int>(left[1 - before]), static_cast<int>(to), y)) {
-      context_.joinedSpan(context_, leftPart.block, rightPart.block);
-      Include(RECT{static_cast<LONG>(from), y, static_cast<LONG>(to + 1), y + 1}, written_);
+  // Each triangle's block of the row, cut to the pixels that may show a texel; a part
+  // outside its checked box is emitted on its own.
+  const SpanBlock* parts[2] = {nullptr, nullptr};
+  for (int k = 0; k < 2; ++k) {
+    if (left[k] > right[k]) continue;
+    Primitive& p = primitives_[k];
+    if (!StartInCheckedBox(p, static_cast<int>(left[k]), static_cast<int>(right[k]), y)) {
+      Emit(p, static_cast<int>(left[k]), static_cast<int>(right[k]), y, 1);
+      continue;
+    }
+    if (p.rowCut != nullptr && p.block.count >= kRowWorthCutting) {
+      // Pair draws have one stage and no other interpolant.
+      const TexelColumns shown = ShowingPixels(context_, *p.rowCut, p.block);
+      if (shown.first > shown.last) continue;
+      p.block.x += shown.first;
+      p.block.count = shown.last - shown.first + 1;
+      p.block.u[0].start += p.block.u[0].step * shown.first;
+      p.block.v[0].start += p.block.v[0].step * shown.first;
+    }
+    parts[k] = &p.block;
+  }
+  // Blocks that meet inside the tile are shaded as one row.
+  if (parts[0] != nullptr && parts[1] != nullptr) {
+    const int before = parts[0]->x + parts[0]->count == parts[1]->x ? 0 : 1;
+    const SpanBlock &first = *parts[before], &second = *parts[1 - before];
+    if (first.x + first.count == second.x && first.x >= tile_.left && second.x + second.count <= tile_.right) {
+      context_.joinedSpan(context_, first, second);
+      Include(RECT{first.x, y, second.x + second.count, y + 1}, written_);
       return;
     }
   }
-  for (int k = 0; k < 2; ++k) {
-    if (left[k] <= right[k]) Emit(primitives_[k], static_cast<int>(left[k]), static_cast<int>(right[k]), y, 1);
+  for (const SpanBlock* part : parts) {
+    if (part != nullptr) Include(DrawBlock(context_, *part, tile_), written_);
   }
 }
 

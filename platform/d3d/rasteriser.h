@@ -103,6 +103,8 @@ class Rasteriser {
     RECT checkedBox{0, 0, 0, 0};
     TexelBox sampledRegion{};
     bool regionSampled = false;
+    // A triangle of a pair whose rows are cut to the pixels that may show a texel.
+    const TexelCoverage* rowCut = nullptr;
   };
 
   // `block`: the primitive is drawn as one block of rows, which alone pays for cutting
@@ -136,6 +138,8 @@ class Rasteriser {
   void EmitChecked(Primitive& p, int left, int right, int y, int rows);
   // Hands `block` (set for the whole block) to the span routine, cut to the tile.
   void Shade(const Primitive& p, const SpanBlock& block);
+  // The coverage a triangle of a pair cuts its rows by, or null.
+  const TexelCoverage* RowCut(const Vertex& a, const Vertex& b, const Vertex& c) const;
   // One row of a triangle pair: the columns each triangle covers (none: left > right).
   void EmitPairRow(std::int64_t row, const std::int64_t (&left)[2], const std::int64_t (&right)[2]);
 
