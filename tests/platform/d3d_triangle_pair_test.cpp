@@ -1,8 +1,8 @@
-// Turned sprites, whose two triangles are drawn a row of both at a time, leave every
-// pixel as the two triangles drawn one after the other do: random sprites at random
-// angles, scales and sub-pixel places (some over the target's edges, some quads bent out
-// of true), in each set-up the library draws with, on 32- and 16-bit targets, serially
-// and in tiles.
+// Turned sprites, whose two triangles are drawn a row of both at a time (long rows cut to
+// the pixels that may show a texel), leave every pixel as the two triangles drawn one
+// after the other do: random sprites, some in a clear margin, at random angles, scales
+// and sub-pixel places (some over the target's edges, some quads bent out of true), in
+// each set-up the library draws with, on 32- and 16-bit targets, serially and in tiles.
 #include <cmath>
 #include <random>
 
@@ -70,8 +70,17 @@ class D3DTrianglePairs : public D3DTest {
     IDirectDrawSurface7* texture = MakeSurface(w, h, Argb8888(), DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY);
     std::vector<DWORD> texels(static_cast<std::size_t>(w) * h);
     for (DWORD& texel : texels) texel = random() % 4 == 0 ? random() & 0x00FFFFFFu : random();
+    // Every other sprite shows only a box inside a clear (and keyed) margin.
+    const DWORD clear = 0x00123456u;
+    const int marginX = seed % 2 == 0 ? 0 : 1 + static_cast<int>(random() % (w / 3 + 1));
+    const int marginY = seed % 2 == 0 ? 0 : 1 + static_cast<int>(random() % (h / 3 + 1));
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (x < marginX || x >= w - marginX || y < marginY || y >= h - marginY) texels[y * w + x] = clear;
+      }
+    }
     PutPixels(texture, texels, w, h);
-    DDCOLORKEY key{texels[0] & 0xFFFFFF, texels[0] & 0xFFFFFF};
+    DDCOLORKEY key{clear, clear};
     EXPECT_EQ(texture->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
 
     D3DTestDrawTrianglesApart(apart);
