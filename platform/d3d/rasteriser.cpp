@@ -441,7 +441,8 @@ bool Rasteriser::DrawTrianglePair(const Vertex* six) {
     if (!SetUpTriangle(p, corners[0], corners[1], corners[2], corners[0]) || p.checkedBox.left >= p.checkedBox.right) {
       return false;
     }
-    p.rowCut = RowCut(corners[0], corners[1], corners[2]);
+    p.rowCut = p.checkedBox.right - p.checkedBox.left >= kRowWorthCutting ? RowCut(corners[0], corners[1], corners[2])
+                                                                          : nullptr;
   }
   std::int64_t x[2][3], y[2][3];
   for (int k = 0; k < 2; ++k) {

@@ -209,7 +209,7 @@ void CopyRow(BYTE* destination, const BYTE* texels, int bytes, typename L::V unu
 // `count` (at most kChunk) pixels of the target from `destination` on, shaded: a 32-bit
 // target in place, a 16-bit one through a widened copy.
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
-void ShadeTarget(const FastConversions& fast, BYTE* destination, const DWORD* texels, int count, const Constants<L>& k) {
+[[gnu::always_inline]] inline void ShadeTarget(const FastConversions& fast, BYTE* destination, const DWORD* texels, int count, const Constants<L>& k) {
   if (fast.widenTarget == nullptr) return ShadeRow<L, C, A, Discard, B>(reinterpret_cast<DWORD*>(destination), texels, count, k);
   DWORD widened[kChunk];
   if constexpr (B == BlendKind::Off) {
