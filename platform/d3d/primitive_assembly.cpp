@@ -101,7 +101,7 @@ struct RecordedBatch {
   PrimitiveBatch batch;  // reading the kept vertices through `layout`
 };
 
-enum class Shape : std::uint8_t { kRectanglePair, kTrianglePair, kTriangle, kStripTriangle, kTurnedStripTriangle, kLine };
+enum class Shape : std::uint8_t { kRectanglePair, kTriangle, kStripTriangle, kTurnedStripTriangle, kLine };
 
 // One primitive of a recorded batch, from vertex position `first`, set up anew in each
 // tile it meets.
@@ -113,22 +113,29 @@ struct RecordedPrimitive {
   void operator()(const DrawTile& tile) const {
     Rasteriser rasteriser(*shared->target.context, shared->cullMode, tile.area);
     Vertex v[6];
-    const int count = shape == Shape::kRectanglePair || shape == Shape::kTrianglePair ? 6 : shape == Shape::kLine ? 2 : 3;
+    const int count = shape == Shape::kRectanglePair ? 6 : shape == Shape::kLine ? 2 : 3;
     for (int k = 0; k < count; ++k) ReadVertex(shared->batch, first + k, &v[k]);
     switch (shape) {
       case Shape::kRectanglePair: rasteriser.DrawRectanglePair(v); break;
-      case Shape::kTrianglePair:
-        if (!rasteriser.DrawTrianglePair(v)) {
-          rasteriser.DrawTriangle(v[0], v[1], v[2], v[0]);
-          rasteriser.DrawTriangle(v[3], v[4], v[5], v[3]);
-        }
-        break;
       case Shape::kTriangle:
       case Shape::kStripTriangle: rasteriser.DrawTriangle(v[0], v[1], v[2], v[0]); break;
       case Shape::kTurnedStripTriangle: rasteriser.DrawTriangle(v[1], v[0], v[2], v[0]); break;
       case Shape::kLine: rasteriser.DrawLine(v[0], v[1]); break;
     }
     shared->target.Written(tile, rasteriser.Written());
+  }
+};
+
+// A triangle pair set up once when recorded; each tile draws its rows.
+struct RecordedTrianglePair {
+  BlockTarget target;
+  DWORD cullMode;
+  Rasteriser::PairSetUp pair;
+
+  void operator()(const DrawTile& tile) const {
+    Rasteriser rasteriser(*target.context, cullMode, tile.area);
+    rasteriser.DrawTrianglePair(pair);
+    target.Written(tile, rasteriser.Written());
   }
 };
 
@@ -224,6 +231,10 @@ class BatchRecorder {
     RecordDraw(Rasteriser::Reach(corners, count, context_.scissor), RecordedPrimitive{shared_, first, shape});
   }
 
+  void TrianglePair(const Rasteriser::PairSetUp& pair, const Vertex* six) {
+    RecordDraw(Rasteriser::Reach(six, 4, context_.scissor), RecordedTrianglePair{Target(), cullMode_, pair});
+  }
+
   void Block(const SpanBlock& block, const TexelBox* sampledRegion) {
     const RECT box{block.x, block.y, block.x + block.count, block.y + block.rows};
     const bool sampled = sampledRegion != nullptr;
@@ -296,6 +307,7 @@ void RecordPrimitiveBatch(const DrawContext& context, DWORD cullMode, const Prim
     Rasteriser setUp(context, cullMode);
     CaughtBlocks caught;
     setUp.SendBlocksTo(&CaughtBlocks::Catch, &caught);
+    Rasteriser::PairSetUp pair;
     const DWORD triangles = batch.count / 3;
     for (DWORD t = 0; t < triangles; ++t) {
       const bool pairPossible = t + 1 < triangles;
@@ -307,8 +319,8 @@ void RecordPrimitiveBatch(const DrawContext& context, DWORD cullMode, const Prim
         if (caught.count == 1) recorder.Block(caught.first, caught.region);
         if (caught.count > 1) recorder.Primitive(3 * t, Shape::kRectanglePair, v, 6);
         ++t;
-      } else if (pairPossible && Rasteriser::FormsTrianglePair(context, v)) {
-        recorder.Primitive(3 * t, Shape::kTrianglePair, v, 6);
+      } else if (pairPossible && setUp.SetUpTrianglePair(v, &pair)) {
+        recorder.TrianglePair(pair, v);
         ++t;
       } else {
         recorder.Primitive(3 * t, Shape::kTriangle, v, 3);

@@ -415,45 +415,67 @@ void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
   }
 }
 
-bool Rasteriser::FormsTrianglePair(const DrawContext& c, const Vertex* six) {
-  if (c.joinedSpan == nullptr || !SameVertex(six[4], six[2]) || !SameVertex(six[5], six[1]) ||
-      six[0].diffuse != six[3].diffuse || six[0].specular != six[3].specular) {
+bool Rasteriser::SetUpTrianglePair(const Vertex* six, PairSetUp* pair) {
+  const DrawContext& c = context_;
+  if (c.joinedSpan == nullptr || c.gouraud || c.depthBits != nullptr || !SameVertex(six[4], six[2]) ||
+      !SameVertex(six[5], six[1]) || six[0].diffuse != six[3].diffuse || six[0].specular != six[3].specular) {
     return false;
   }
-  // A draw reading its own target reads, in the second triangle, what the first wrote.
   for (int s = 0; s < c.stageCount; ++s) {
-    if (c.stages[s].textured && c.textures[s].bits == c.targetBits) return false;
+    // Only stage 0's coordinates are kept; a draw reading its own target reads, in the
+    // second triangle, what the first wrote.
+    if (c.stages[s].textured && (s > 0 || c.textures[s].bits == c.targetBits)) return false;
   }
-  return true;
-}
-
-bool Rasteriser::DrawTrianglePair(const Vertex* six) {
-  const DrawContext& c = context_;
-  if (sink_ != nullptr || !FormsTrianglePair(c, six)) return false;
   for (int k = 0; k < 4; ++k) {
     if (!(std::fabs(six[k].x) <= kGuard && std::fabs(six[k].y) <= kGuard)) return false;
   }
-  // Each triangle as DrawTriangle sets it up; the rows of both must start where their
-  // values are known to fit.
+  // Each triangle as DrawTriangle sets it up in the whole scissor; the rows of both must
+  // start where their values are known to fit.
   for (int k = 0; k < 2; ++k) {
     const Vertex* corners = six + 3 * k;
     Primitive& p = primitives_[k];
     if (!SetUpTriangle(p, corners[0], corners[1], corners[2], corners[0]) || p.checkedBox.left >= p.checkedBox.right) {
       return false;
     }
-    p.rowCut = p.checkedBox.right - p.checkedBox.left >= kRowWorthCutting ? RowCut(corners[0], corners[1], corners[2])
-                                                                          : nullptr;
-  }
-  std::int64_t x[2][3], y[2][3];
-  for (int k = 0; k < 2; ++k) {
+    PairSetUp::Triangle& t = pair->triangles[k];
+    t = {p.planes.originX, p.planes.originY, p.planes.u[0], p.planes.v[0], p.block.u[0], p.block.v[0], p.checkedBox,
+         TexelBox{}, false, {}, {}};
+    t.cutsRows = p.checkedBox.right - p.checkedBox.left >= kRowWorthCutting &&
+                 SampledRegion(AttributesOf(c, corners[0]), AttributesOf(c, corners[1]), AttributesOf(c, corners[2]),
+                               &t.sampledRegion);
     for (int corner = 0; corner < 3; ++corner) {
-      x[k][corner] = Snap(six[3 * k + corner].x);
-      y[k][corner] = Snap(six[3 * k + corner].y);
+      t.x[corner] = Snap(corners[corner].x);
+      t.y[corner] = Snap(corners[corner].y);
     }
   }
-  TriangleRows rows[2] = {TriangleRows(x[0], y[0], c.scissor), TriangleRows(x[1], y[1], c.scissor)};
+  pair->diffuse = six[0].diffuse;
+  pair->specular = six[0].specular;
+  return true;
+}
+
+void Rasteriser::DrawTrianglePair(const PairSetUp& pair) {
+  const DrawContext& c = context_;
   std::int64_t first[2], last[2];
+  TriangleRows rows[2] = {TriangleRows(pair.triangles[0].x, pair.triangles[0].y, c.scissor),
+                          TriangleRows(pair.triangles[1].x, pair.triangles[1].y, c.scissor)};
   for (int k = 0; k < 2; ++k) {
+    const PairSetUp::Triangle& t = pair.triangles[k];
+    Primitive& p = primitives_[k];
+    p.planes.originX = t.originX;
+    p.planes.originY = t.originY;
+    p.planes.u[0] = t.u;
+    p.planes.v[0] = t.v;
+    p.block.u[0] = t.uSteps;
+    p.block.v[0] = t.vSteps;
+    p.block.diffuse = pair.diffuse;
+    p.block.specular = pair.specular;
+    p.block.coverage = nullptr;
+    p.checkedBox = t.checkedBox;
+    p.rowCut = nullptr;
+    if (t.cutsRows) {
+      const TexelCoverage& coverage = FindTexelCoverage(c, t.sampledRegion);
+      if (CutsTurnedRows(coverage)) p.rowCut = &coverage;
+    }
     first[k] = std::max<std::int64_t>(rows[k].Top(), tile_.top);
     last[k] = std::min<std::int64_t>(rows[k].Bottom(), tile_.bottom - 1);
     if (first[k] <= last[k]) rows[k].StartAt(first[k]);
@@ -466,16 +488,13 @@ bool Rasteriser::DrawTrianglePair(const Vertex* six) {
     EmitPairRow(row, left, right);
   }
   D3DCountJoinedPair();
-  return true;
 }
 
-const TexelCoverage* Rasteriser::RowCut(const Vertex& a, const Vertex& b, const Vertex& c) const {
-  TexelBox region;
-  if (!SampledRegion(AttributesOf(context_, a), AttributesOf(context_, b), AttributesOf(context_, c), &region)) {
-    return nullptr;
-  }
-  const TexelCoverage& coverage = FindTexelCoverage(context_, region);
-  return CutsTurnedRows(coverage) ? &coverage : nullptr;
+bool Rasteriser::DrawTrianglePair(const Vertex* six) {
+  PairSetUp pair;
+  if (sink_ != nullptr || !SetUpTrianglePair(six, &pair)) return false;
+  DrawTrianglePair(pair);
+  return true;
 }
 
 void Rasteriser::EmitPairRow(std::int64_t row, const std::int64_t (&left)[2], const std::int64_t (&right)[2]) {

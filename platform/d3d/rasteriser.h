@@ -61,16 +61,36 @@ class Rasteriser {
   // else draws nothing and returns false.
   bool DrawRectanglePair(const Vertex* six);
 
+  struct Plane {
+    double atOrigin;  // value at (originX, originY)
+    double dx;
+    double dy;
+  };
+
   // The same six vertices forming any other pair of triangles that share the edge from
-  // bottom-left to top-right and a flat colour: when the span routine shades two blocks
-  // side by side as one row, draws the two triangles' pixels, each with its own
-  // triangle's values, a row of both at a time, and returns true; else draws nothing
-  // and returns false.
+  // bottom-left to top-right and a flat colour, in a draw whose span routine shades two
+  // blocks side by side as one row (with no value but stage 0's texel coordinates, and
+  // not reading its own target): what drawing the pair in any tile needs, set up once.
+  // Each triangle's pixels keep their own triangle's values.
+  struct PairSetUp {
+    struct Triangle {
+      double originX, originY;
+      Plane u, v;
+      Interpolant<std::int64_t> uSteps, vSteps;  // the steps (starts unused)
+      RECT checkedBox;
+      TexelBox sampledRegion;
+      bool cutsRows;  // long rows may be cut to the pixels that show a texel of the region
+      std::int64_t x[3], y[3];  // corners in subpixels
+    };
+    Triangle triangles[2];
+    DWORD diffuse, specular;
+  };
+  // False when the pair cannot be set up so (nothing is then drawn).
+  bool SetUpTrianglePair(const Vertex* six, PairSetUp* pair);
+  // The pair's rows in the tile, a row of both at a time.
+  void DrawTrianglePair(const PairSetUp& pair);
+  // Both at once; false when the pair cannot be set up (nothing is then drawn).
   bool DrawTrianglePair(const Vertex* six);
-  // Whether six vertices share those corners and colours, for a draw whose span routine
-  // has a way with joined blocks (not reading its own target): the cheap part of the
-  // test DrawTrianglePair makes.
-  static bool FormsTrianglePair(const DrawContext& context, const Vertex* six);
 
   void DrawLine(const Vertex& a, const Vertex& b);
 
@@ -82,11 +102,6 @@ class Rasteriser {
   const RECT& Written() const { return written_; }
 
  private:
-  struct Plane {
-    double atOrigin;  // value at (originX, originY)
-    double dx;
-    double dy;
-  };
   struct Planes {
     double originX, originY;
     Plane u[kStageCount], v[kStageCount];
@@ -138,8 +153,6 @@ class Rasteriser {
   void EmitChecked(Primitive& p, int left, int right, int y, int rows);
   // Hands `block` (set for the whole block) to the span routine, cut to the tile.
   void Shade(const Primitive& p, const SpanBlock& block);
-  // The coverage a triangle of a pair cuts its rows by, or null.
-  const TexelCoverage* RowCut(const Vertex& a, const Vertex& b, const Vertex& c) const;
   // One row of a triangle pair: the columns each triangle covers (none: left > right).
   void EmitPairRow(std::int64_t row, const std::int64_t (&left)[2], const std::int64_t (&right)[2]);
 
