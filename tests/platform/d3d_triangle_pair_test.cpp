@@ -2,7 +2,7 @@
 // the pixels that may show a texel), leave every pixel as the two triangles drawn one
 // after the other do: random sprites, some in a clear margin, at random angles, scales
 // and sub-pixel places (some over the target's edges, some quads bent out of true), in
-// each set-up the library draws with, on 32- and 16-bit targets, serially and in tiles.
+// each set-up the library draws with, on 32- and 16-bit targets, serially (with SSE2 lanes) and in tiles.
 #include <cmath>
 #include <random>
 
@@ -120,6 +120,8 @@ TEST_F(D3DTrianglePairs, RowsOfBothTrianglesShowWhatTheTrianglesApartShow) {
       int joinedInAll = 0;
       for (int threads : {0, 3}) {
         SetDrawThreads(threads);
+        // The lanes of either instruction set: SSE2 on the serial drawing.
+        D3DTestUseSse2Only(threads == 0);
         for (unsigned seed = 1; seed <= 25; ++seed) {
           int joined = 0, none = 0;
           const std::vector<DWORD> apart = Render(setUp, format, seed, true, &none);
@@ -128,8 +130,8 @@ TEST_F(D3DTrianglePairs, RowsOfBothTrianglesShowWhatTheTrianglesApartShow) {
           joinedInAll += joined;
           for (std::size_t i = 0; i < apart.size(); ++i) {
             ASSERT_EQ(together[i], apart[i]) << setUp.name << ", " << format.dwRGBBitCount << "-bit, seed " << seed
-                                             << ", " << threads << " draw threads: pixel (" << i % kPairWidth << ", "
-                                             << i / kPairWidth << ")";
+                                             << ", " << (threads == 0 ? "serially with SSE2" : "in tiles")
+                                             << ": pixel (" << i % kPairWidth << ", " << i / kPairWidth << ")";
           }
         }
       }
