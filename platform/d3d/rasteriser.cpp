@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "d3d/test_controls.h"
+#include "d3d/triangle_rows.h"
 
 namespace {
 

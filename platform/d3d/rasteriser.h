@@ -6,7 +6,6 @@
 
 #include "d3d/draw_context.h"
 #include "d3d/texel_coverage.h"
-#include "d3d/triangle_rows.h"
 
 constexpr int kCoordinateSets = kStageCount;
 
