@@ -226,3 +226,9 @@ void D3DTestUseSse2Only(bool on);
 // Draws visit the pixels over transparent texels too, as they did before those were
 // skipped (for comparing the two).
 void D3DTestVisitTransparentTexels(bool on);
+
+// Two triangles sharing an edge are drawn one after the other, each row of each on its
+// own, as before a pair's rows were drawn together (for comparing the two); and how
+// many pairs were drawn together so far.
+void D3DTestDrawTrianglesApart(bool on);
+int D3DTestJoinedPairs();

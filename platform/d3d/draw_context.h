@@ -43,6 +43,9 @@ struct SpanBlock {
 
 struct DrawContext;
 typedef void (*SpanFunction)(const DrawContext& context, const SpanBlock& block);
+// Two blocks of one row, side by side (`left` ends where `right` starts), each shaded
+// as the span routine shades it.
+typedef void (*JoinedSpanFunction)(const DrawContext& context, const SpanBlock& left, const SpanBlock& right);
 
 struct TextureSampler {
   const BYTE* bits;
@@ -127,6 +130,8 @@ struct DrawContext {
   DWORD destBlend;
 
   SpanFunction span;
+  // The span routine's own way with two blocks of a row, or null (each goes to `span`).
+  JoinedSpanFunction joinedSpan;
   FastConversions fast;  // set when `span` is a specialised routine
   // Blocks whose coverage is set go through SkipTransparentTexels on their way to
   // `span`.
@@ -135,8 +140,8 @@ struct DrawContext {
 
 // The routines of the two pixel paths.
 void GeneralSpan(const DrawContext& context, const SpanBlock& block);
-// The specialised routine for this set-up (its conversions set in `fast`), or nullptr
-// when only the general path fits.
+// The specialised routine for this set-up (its conversions set in `fast` and its way with
+// joined blocks in `joinedSpan`), or nullptr when only the general path fits.
 SpanFunction ChooseFastSpan(DrawContext* context);
 
 // One texel fetch with the sampler's addressing.

@@ -126,6 +126,7 @@ HRESULT PrepareDraw(const DeviceStates& states, const DrawSurfaces& surfaces, Dr
   SpanFunction fast = D3DUsesGeneralPathOnly() ? nullptr : ChooseFastSpan(&c);
   if (fast != nullptr) D3DCountSpecialisedDraw();
   c.span = fast != nullptr ? fast : &GeneralSpan;
+  if (fast == nullptr || D3DDrawsTrianglesApart()) c.joinedSpan = nullptr;
   c.transparent = ChooseTransparentTexels(c, fast != nullptr);
   return DD_OK;
 }

@@ -43,7 +43,7 @@ Vertex ReadVertex(const PrimitiveBatch& batch, DWORD position) {
 }
 
 // Triangle lists: the library sends rectangles as pairs of triangles, drawn as one block
-// when they form one. The target under the pair a few pairs ahead is asked for early.
+// when they form an upright one, else a row of both triangles at a time. The target under the pair a few pairs ahead is asked for early.
 void DrawTriangleList(Rasteriser& rasteriser, const PrimitiveBatch& batch) {
   DWORD triangles = batch.count / 3;
   for (DWORD t = 0; t < triangles; ++t) {
@@ -56,7 +56,7 @@ void DrawTriangleList(Rasteriser& rasteriser, const PrimitiveBatch& batch) {
     Vertex six[6];
     bool pairPossible = t + 1 < triangles;
     for (int k = 0; k < (pairPossible ? 6 : 3); ++k) ReadVertex(batch, 3 * t + k, &six[k]);
-    if (pairPossible && rasteriser.DrawRectanglePair(six)) {
+    if (pairPossible && (rasteriser.DrawRectanglePair(six) || rasteriser.DrawTrianglePair(six))) {
       ++t;
       continue;
     }
@@ -123,6 +123,19 @@ struct RecordedPrimitive {
       case Shape::kLine: rasteriser.DrawLine(v[0], v[1]); break;
     }
     shared->target.Written(tile, rasteriser.Written());
+  }
+};
+
+// A triangle pair set up once when recorded; each tile draws its rows.
+struct RecordedTrianglePair {
+  BlockTarget target;
+  DWORD cullMode;
+  Rasteriser::PairSetUp pair;
+
+  void operator()(const DrawTile& tile) const {
+    Rasteriser rasteriser(*target.context, cullMode, tile.area);
+    rasteriser.DrawTrianglePair(pair);
+    target.Written(tile, rasteriser.Written());
   }
 };
 
@@ -218,6 +231,10 @@ class BatchRecorder {
     RecordDraw(Rasteriser::Reach(corners, count, context_.scissor), RecordedPrimitive{shared_, first, shape});
   }
 
+  void TrianglePair(const Rasteriser::PairSetUp& pair, const Vertex* six) {
+    RecordDraw(Rasteriser::Reach(six, 4, context_.scissor), RecordedTrianglePair{Target(), cullMode_, pair});
+  }
+
   void Block(const SpanBlock& block, const TexelBox* sampledRegion) {
     const RECT box{block.x, block.y, block.x + block.count, block.y + block.rows};
     const bool sampled = sampledRegion != nullptr;
@@ -290,6 +307,7 @@ void RecordPrimitiveBatch(const DrawContext& context, DWORD cullMode, const Prim
     Rasteriser setUp(context, cullMode);
     CaughtBlocks caught;
     setUp.SendBlocksTo(&CaughtBlocks::Catch, &caught);
+    Rasteriser::PairSetUp pair;
     const DWORD triangles = batch.count / 3;
     for (DWORD t = 0; t < triangles; ++t) {
       const bool pairPossible = t + 1 < triangles;
@@ -300,6 +318,9 @@ void RecordPrimitiveBatch(const DrawContext& context, DWORD cullMode, const Prim
         // rows are set up in each tile.
         if (caught.count == 1) recorder.Block(caught.first, caught.region);
         if (caught.count > 1) recorder.Primitive(3 * t, Shape::kRectanglePair, v, 6);
+        ++t;
+      } else if (pairPossible && setUp.SetUpTrianglePair(v, &pair)) {
+        recorder.TrianglePair(pair, v);
         ++t;
       } else {
         recorder.Primitive(3 * t, Shape::kTriangle, v, 3);

@@ -5,13 +5,18 @@
 #include <cstring>
 #include <vector>
 
+#include "d3d/test_controls.h"
+#include "d3d/triangle_rows.h"
+
 namespace {
 
-constexpr int kSubpixelBits = 8;
-constexpr std::int64_t kSubpixel = std::int64_t{1} << kSubpixelBits;
+constexpr std::int64_t kSubpixel = TriangleRows::kSubpixel;
 // How much of an area PrefetchArea asks for.
 constexpr int kPrefetchRows = 16;
 constexpr int kPrefetchBytesPerRow = 512;
+// Rows of turned primitives at least this long are cut to the pixels that may show a
+// texel: finding them costs about as much as shading this many.
+constexpr int kRowWorthCutting = 64;
 // Vertices beyond this many pixels are clipped before snapping, so that edge products
 // stay well inside 64 bits.
 constexpr double kGuard = 1 << 20;
@@ -27,12 +32,7 @@ constexpr double kColourLimit = 1 << 14;
 // values by far less than the other half.
 constexpr double kTermLimit = static_cast<double>(std::int64_t{1} << 40);
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
-  std::int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return TriangleRows::CeilDiv(a, b); }
 
 // Nearest integer, halves away from zero, for |value| < 2^62 (inline, unlike llround).
 std::int64_t RoundToInt64(double value) {
@@ -188,8 +188,8 @@ RECT Rasteriser::Reach(const Vertex* vertices, int count, const RECT& scissor) {
               clamped(std::ceil(bottom) + 2, scissor.top, scissor.bottom)};
 }
 
-bool Rasteriser::SetUpPlanes(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& flat, const RECT& reach,
-                             bool block) {
+bool Rasteriser::SetUpPlanes(Primitive& p, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& flat,
+                             const RECT& reach, bool block) {
   double x0 = a.x, y0 = a.y;
   double x1 = b.x - x0, y1 = b.y - y0, x2 = c.x - x0, y2 = c.y - y0;
   double det = x1 * y2 - x2 * y1;
@@ -199,28 +199,29 @@ bool Rasteriser::SetUpPlanes(const Vertex& a, const Vertex& b, const Vertex& c, 
     double e1 = p1 - p0, e2 = p2 - p0;
     return Plane{p0, (e1 * y2 - e2 * y1) / det, (e2 * x1 - e1 * x2) / det};
   };
-  planes_.originX = x0;
-  planes_.originY = y0;
-  SetPlanes(va, vb, vc, plane);
-  regionSampled_ = block && SampledRegion(va, vb, vc, &sampledRegion_);
-  block_.coverage = regionSampled_ && sink_ == nullptr ? CuttingCoverage(context_, sampledRegion_) : nullptr;
-  block_.diffuse = flat.diffuse;
-  block_.specular = flat.specular;
-  SetUpBlock(reach);
+  p.planes.originX = x0;
+  p.planes.originY = y0;
+  SetPlanes(p.planes, va, vb, vc, plane);
+  p.regionSampled = block && SampledRegion(va, vb, vc, &p.sampledRegion);
+  p.block.coverage = p.regionSampled && sink_ == nullptr ? CuttingCoverage(context_, p.sampledRegion) : nullptr;
+  p.block.diffuse = flat.diffuse;
+  p.block.specular = flat.specular;
+  SetUpBlock(p, reach);
   return true;
 }
 
 template <typename MakePlane>
-void Rasteriser::SetPlanes(const Attributes& a, const Attributes& b, const Attributes& c, MakePlane plane) {
+void Rasteriser::SetPlanes(Planes& planes, const Attributes& a, const Attributes& b, const Attributes& c,
+                           MakePlane plane) {
   for (int s = 0; s < context_.stageCount; ++s) {
     if (!context_.stages[s].textured) continue;
-    planes_.u[s] = plane(a.u[s], b.u[s], c.u[s]);
-    planes_.v[s] = plane(a.v[s], b.v[s], c.v[s]);
+    planes.u[s] = plane(a.u[s], b.u[s], c.u[s]);
+    planes.v[s] = plane(a.v[s], b.v[s], c.v[s]);
   }
   if (context_.gouraud) {
-    for (int k = 0; k < 8; ++k) planes_.colour[k] = plane(a.colour[k], b.colour[k], c.colour[k]);
+    for (int k = 0; k < 8; ++k) planes.colour[k] = plane(a.colour[k], b.colour[k], c.colour[k]);
   }
-  if (context_.depthBits != nullptr) planes_.depth = plane(a.depth, b.depth, c.depth);
+  if (context_.depthBits != nullptr) planes.depth = plane(a.depth, b.depth, c.depth);
 }
 
 bool Rasteriser::SampledRegion(const Attributes& a, const Attributes& b, const Attributes& c, TexelBox* region) const {
@@ -246,24 +247,25 @@ const TexelCoverage* Rasteriser::CuttingCoverage(const DrawContext& context, con
 }
 
 template <typename Visit>
-void Rasteriser::ForEachInterpolant(SpanBlock& block, Visit visit) const {
+void Rasteriser::ForEachInterpolant(const Planes& planes, SpanBlock& block, Visit visit) const {
   for (int s = 0; s < context_.stageCount; ++s) {
     if (!context_.stages[s].textured) continue;
-    visit(planes_.u[s], block.u[s], kTexelFractionBits, kTexelLimit);
-    visit(planes_.v[s], block.v[s], kTexelFractionBits, kTexelLimit);
+    visit(planes.u[s], block.u[s], kTexelFractionBits, kTexelLimit);
+    visit(planes.v[s], block.v[s], kTexelFractionBits, kTexelLimit);
   }
   if (context_.gouraud) {
-    for (int k = 0; k < 8; ++k) visit(planes_.colour[k], block.colour[k], kColourFractionBits, kColourLimit);
+    for (int k = 0; k < 8; ++k) visit(planes.colour[k], block.colour[k], kColourFractionBits, kColourLimit);
   }
-  if (context_.depthBits != nullptr) visit(planes_.depth, block.depth, kDepthFractionBits, kDepthLimit);
+  if (context_.depthBits != nullptr) visit(planes.depth, block.depth, kDepthFractionBits, kDepthLimit);
 }
 
-void Rasteriser::SetUpBlock(const RECT& reach) {
-  const double left = reach.left - planes_.originX, right = reach.right - 1 - planes_.originX;
-  const double top = reach.top - planes_.originY, bottom = reach.bottom - 1 - planes_.originY;
+void Rasteriser::SetUpBlock(Primitive& primitive, const RECT& reach) {
+  const Planes& planes = primitive.planes;
+  const double left = reach.left - planes.originX, right = reach.right - 1 - planes.originX;
+  const double top = reach.top - planes.originY, bottom = reach.bottom - 1 - planes.originY;
   const double across = std::fabs(left) + std::fabs(right) + 1, down = std::fabs(top) + std::fabs(bottom) + 1;
   bool fits = reach.left < reach.right && reach.top < reach.bottom;
-  ForEachInterpolant(block_, [&](const Plane& p, auto& value, int bits, double limit) {
+  ForEachInterpolant(planes, primitive.block, [&](const Plane& p, auto& value, int bits, double limit) {
     using T = decltype(value.start);
     auto inside = [](double v, double bound) { return v >= -bound && v <= bound; };
     auto at = [&p](double dx, double dy) { return p.atOrigin + dx * p.dx + dy * p.dy; };
@@ -277,48 +279,59 @@ void Rasteriser::SetUpBlock(const RECT& reach) {
       value.rowStep = static_cast<T>(RoundToInt64(p.dy * scale));
     }
   });
-  checkedBox_ = fits ? reach : RECT{0, 0, 0, 0};
+  primitive.checkedBox = fits ? reach : RECT{0, 0, 0, 0};
 }
 
-void Rasteriser::Emit(int left, int right, int y, int rows) {
-  if (!Meets(tile_, left, y, std::int64_t{right} + 1, std::int64_t{y} + rows)) return;
-  if (left < checkedBox_.left || right >= checkedBox_.right || y < checkedBox_.top || y + rows > checkedBox_.bottom) {
-    return EmitChecked(left, right, y, rows);
-  }
+bool Rasteriser::StartInCheckedBox(Primitive& p, int left, int right, int y) {
+  const RECT& box = p.checkedBox;
+  if (left < box.left || right >= box.right || y < box.top || y + 1 > box.bottom) return false;
   // Inside the checked box every value fits, with the steps set up for the primitive.
-  const double dx = left - planes_.originX, dy = y - planes_.originY;
-  ForEachInterpolant(block_, [&](const Plane& p, auto& value, int bits, double) {
-    const double start = p.atOrigin + dx * p.dx + dy * p.dy;
+  const double dx = left - p.planes.originX, dy = y - p.planes.originY;
+  ForEachInterpolant(p.planes, p.block, [&](const Plane& plane, auto& value, int bits, double) {
+    const double start = plane.atOrigin + dx * plane.dx + dy * plane.dy;
     value.start = static_cast<decltype(value.start)>(RoundToInt64(start * static_cast<double>(std::int64_t{1} << bits)));
   });
-  block_.x = left;
-  block_.y = y;
-  block_.count = right - left + 1;
-  block_.rows = rows;
-  Shade(block_);
+  p.block.x = left;
+  p.block.y = y;
+  p.block.count = right - left + 1;
+  p.block.rows = 1;
+  return true;
 }
 
-void Rasteriser::EmitChecked(int left, int right, int y, int rows) {
-  SpanBlock block = block_;
+void Rasteriser::Emit(Primitive& p, int left, int right, int y, int rows) {
+  if (!Meets(tile_, left, y, std::int64_t{right} + 1, std::int64_t{y} + rows)) return;
+  const RECT& box = p.checkedBox;
+  if (left < box.left || right >= box.right || y < box.top || y + rows > box.bottom) {
+    return EmitChecked(p, left, right, y, rows);
+  }
+  StartInCheckedBox(p, left, right, y);
+  p.block.rows = rows;
+  Shade(p, p.block);
+}
+
+void Rasteriser::EmitChecked(Primitive& p, int left, int right, int y, int rows) {
+  SpanBlock block = p.block;
   block.x = left;
   block.y = y;
   block.count = right - left + 1;
   block.rows = rows;
-  const double dx = left - planes_.originX, dy = y - planes_.originY;
+  const double dx = left - p.planes.originX, dy = y - p.planes.originY;
   bool fits = true;
-  ForEachInterpolant(block, [&](const Plane& p, auto& value, int bits, double limit) {
-    fits = fits && ToFixed(p.atOrigin + dx * p.dx + dy * p.dy, p.dx, p.dy, block.count, rows, bits, limit, &value);
+  ForEachInterpolant(p.planes, block, [&](const Plane& plane, auto& value, int bits, double limit) {
+    fits = fits &&
+           ToFixed(plane.atOrigin + dx * plane.dx + dy * plane.dy, plane.dx, plane.dy, block.count, rows, bits, limit,
+                   &value);
   });
   if (!fits) {
-    for (int row = 0; row < rows; ++row) Emit(left, right, y + row, 1);
+    for (int row = 0; row < rows; ++row) Emit(p, left, right, y + row, 1);
     return;
   }
-  Shade(block);
+  Shade(p, block);
 }
 
-void Rasteriser::Shade(const SpanBlock& block) {
+void Rasteriser::Shade(const Primitive& p, const SpanBlock& block) {
   if (sink_ != nullptr) {
-    sink_(sinkOwner_, block, regionSampled_ ? &sampledRegion_ : nullptr);
+    sink_(sinkOwner_, block, p.regionSampled ? &p.sampledRegion : nullptr);
     return;
   }
   Include(DrawBlock(context_, block, tile_), written_);
@@ -347,111 +360,179 @@ RECT Rasteriser::DrawBlock(const DrawContext& context, const SpanBlock& block, c
   return area;
 }
 
-// Edge a->b of a triangle wound so that the inside has e(p) > 0, where
-// e(p) = (xb - xa)(py - ya) - (yb - ya)(px - xa). Top edges (horizontal, going right)
-// and left edges (going up) also own the pixels centred on them: e >= 0 there, e >= 1
-// elsewhere. Per row, the edge bounds x from below (left edges) or above (right edges);
-// the bound is floor(m / d) of a numerator m that grows by a constant each row, kept as
-// quotient and remainder so that stepping is exact.
-void Rasteriser::CoverTriangle(const std::int64_t (&xs)[3], const std::int64_t (&ys)[3]) {
-  std::int64_t x[3] = {xs[0], xs[1], xs[2]}, y[3] = {ys[0], ys[1], ys[2]};
-  std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-  if (area == 0) return;
-  if (area < 0) {
-    std::swap(x[1], x[2]);
-    std::swap(y[1], y[2]);
-  }
-  const RECT& scissor = context_.scissor;
-  std::int64_t top = std::max<std::int64_t>(scissor.top, CeilDiv(std::min({y[0], y[1], y[2]}), kSubpixel));
-  std::int64_t bottom = std::min<std::int64_t>(scissor.bottom - 1, FloorDiv(std::max({y[0], y[1], y[2]}), kSubpixel));
-  if (top > bottom) return;
-
-  struct Edge {
-    int side;  // -1 bounds from below, +1 from above, 0 horizontal (whole rows in or out)
-    std::int64_t quotient, remainder, divisor, quotientStep, remainderStep;
-    std::int64_t numerator, numeratorStep;  // horizontal edges: the row is in while >= 0
-  };
-  // The edges as they stand on row `first`: the numerators are exact, so any row can
-  // start a walk.
-  auto edgesAt = [&](std::int64_t first, Edge (&edges)[3]) {
-    for (int i = 0; i < 3; ++i) {
-      int j = (i + 1) % 3;
-      std::int64_t dx = x[j] - x[i], dy = y[j] - y[i];
-      bool ownsCentres = dy < 0 || (dy == 0 && dx > 0);
-      std::int64_t numerator = dx * (first * kSubpixel - y[i]) + dy * x[i] - (ownsCentres ? 0 : 1);
-      Edge& e = edges[i];
-      e.numerator = numerator;
-      e.numeratorStep = dx * kSubpixel;
-      if (dy == 0) {
-        e.side = 0;
-        continue;
-      }
-      e.side = dy < 0 ? -1 : 1;
-      e.divisor = kSubpixel * (dy < 0 ? -dy : dy);
-      e.quotient = FloorDiv(numerator, e.divisor);
-      e.remainder = numerator - e.quotient * e.divisor;
-      e.quotientStep = FloorDiv(e.numeratorStep, e.divisor);
-      e.remainderStep = e.numeratorStep - e.quotientStep * e.divisor;
-    }
-  };
+void Rasteriser::CoverTriangle(const std::int64_t (&x)[3], const std::int64_t (&y)[3]) {
+  TriangleRows rows(x, y, context_.scissor);
   // Only the rows in the tile: each is found from the edges alone.
-  const std::int64_t first = std::max<std::int64_t>(top, tile_.top), last = std::min<std::int64_t>(bottom, tile_.bottom - 1);
+  const std::int64_t first = std::max<std::int64_t>(rows.Top(), tile_.top);
+  const std::int64_t last = std::min<std::int64_t>(rows.Bottom(), tile_.bottom - 1);
   if (first > last) return;
-  Edge edges[3];
-  edgesAt(first, edges);
+  rows.StartAt(first);
   for (std::int64_t row = first; row <= last; ++row) {
-    std::int64_t left = scissor.left, right = scissor.right - 1;
-    for (Edge& e : edges) {
-      if (e.side == 0) {
-        if (e.numerator < 0) left = right + 1;
-        e.numerator += e.numeratorStep;
-        continue;
-      }
-      if (e.side < 0) {
-        left = std::max(left, -e.quotient);
-      } else {
-        right = std::min(right, e.quotient);
-      }
-      e.quotient += e.quotientStep;
-      e.remainder += e.remainderStep;
-      if (e.remainder >= e.divisor) {
-        e.remainder -= e.divisor;
-        ++e.quotient;
-      }
-    }
-    if (left <= right) Emit(static_cast<int>(left), static_cast<int>(right), static_cast<int>(row), 1);
+    std::int64_t left, right;
+    rows.Next(&left, &right);
+    if (left <= right) Emit(primitives_[0], static_cast<int>(left), static_cast<int>(right), static_cast<int>(row), 1);
   }
 }
 
-void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& flat) {
-  if (!IsFinitePosition(a) || !IsFinitePosition(b) || !IsFinitePosition(c)) return;
+bool Rasteriser::SetUpTriangle(Primitive& p, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& flat) {
+  if (!IsFinitePosition(a) || !IsFinitePosition(b) || !IsFinitePosition(c)) return false;
   double winding = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
                    (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y);
   // Clockwise on screen (y down) is a positive winding.
-  if ((cullMode_ == D3DCULL_CW && winding > 0) || (cullMode_ == D3DCULL_CCW && winding < 0)) return;
+  if ((cullMode_ == D3DCULL_CW && winding > 0) || (cullMode_ == D3DCULL_CCW && winding < 0)) return false;
   const Vertex corners[3] = {a, b, c};
   const RECT reach = Reach(corners, 3, context_.scissor);
-  if (!Meets(tile_, reach.left, reach.top, reach.right, reach.bottom)) return;
-  if (!SetUpPlanes(a, b, c, flat, reach)) return;
+  if (!Meets(tile_, reach.left, reach.top, reach.right, reach.bottom)) return false;
+  return SetUpPlanes(p, a, b, c, flat, reach);
+}
 
-  std::vector<std::pair<double, double>> polygon{{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
-  bool beyondGuard = std::any_of(polygon.begin(), polygon.end(), [](const auto& p) {
+void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& flat) {
+  if (!SetUpTriangle(primitives_[0], a, b, c, flat)) return;
+  const std::pair<double, double> corners[3] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+  const bool beyondGuard = std::any_of(std::begin(corners), std::end(corners), [](const auto& p) {
     return std::fabs(p.first) > kGuard || std::fabs(p.second) > kGuard;
   });
-  if (beyondGuard) {
-    polygon = ClipSide(polygon, true, -kGuard, false);
-    polygon = ClipSide(polygon, true, kGuard, true);
-    polygon = ClipSide(polygon, false, -kGuard, false);
-    polygon = ClipSide(polygon, false, kGuard, true);
-  }
-  for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
-    const std::pair<double, double>* corners[3] = {&polygon[0], &polygon[i], &polygon[i + 1]};
+  if (!beyondGuard) {
     std::int64_t x[3], y[3];
     for (int k = 0; k < 3; ++k) {
-      x[k] = Snap(corners[k]->first);
-      y[k] = Snap(corners[k]->second);
+      x[k] = Snap(corners[k].first);
+      y[k] = Snap(corners[k].second);
+    }
+    return CoverTriangle(x, y);
+  }
+  std::vector<std::pair<double, double>> polygon(std::begin(corners), std::end(corners));
+  polygon = ClipSide(polygon, true, -kGuard, false);
+  polygon = ClipSide(polygon, true, kGuard, true);
+  polygon = ClipSide(polygon, false, -kGuard, false);
+  polygon = ClipSide(polygon, false, kGuard, true);
+  for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
+    const std::pair<double, double>* clipped[3] = {&polygon[0], &polygon[i], &polygon[i + 1]};
+    std::int64_t x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+      x[k] = Snap(clipped[k]->first);
+      y[k] = Snap(clipped[k]->second);
     }
     CoverTriangle(x, y);
+  }
+}
+
+bool Rasteriser::SetUpTrianglePair(const Vertex* six, PairSetUp* pair) {
+  const DrawContext& c = context_;
+  if (c.joinedSpan == nullptr || c.gouraud || c.depthBits != nullptr || !SameVertex(six[4], six[2]) ||
+      !SameVertex(six[5], six[1]) || six[0].diffuse != six[3].diffuse || six[0].specular != six[3].specular) {
+    return false;
+  }
+  for (int s = 0; s < c.stageCount; ++s) {
+    // Only stage 0's coordinates are kept; a draw reading its own target reads, in the
+    // second triangle, what the first wrote.
+    if (c.stages[s].textured && (s > 0 || c.textures[s].bits == c.targetBits)) return false;
+  }
+  for (int k = 0; k < 4; ++k) {
+    if (!(std::fabs(six[k].x) <= kGuard && std::fabs(six[k].y) <= kGuard)) return false;
+  }
+  // Each triangle as DrawTriangle sets it up in the whole scissor; the rows of both must
+  // start where their values are known to fit.
+  for (int k = 0; k < 2; ++k) {
+    const Vertex* corners = six + 3 * k;
+    Primitive& p = primitives_[k];
+    if (!SetUpTriangle(p, corners[0], corners[1], corners[2], corners[0]) || p.checkedBox.left >= p.checkedBox.right) {
+      return false;
+    }
+    PairSetUp::Triangle& t = pair->triangles[k];
+    t = {p.planes.originX, p.planes.originY, p.planes.u[0], p.planes.v[0], p.block.u[0], p.block.v[0], p.checkedBox,
+         TexelBox{}, false, {}, {}};
+    t.cutsRows = p.checkedBox.right - p.checkedBox.left >= kRowWorthCutting &&
+                 SampledRegion(AttributesOf(c, corners[0]), AttributesOf(c, corners[1]), AttributesOf(c, corners[2]),
+                               &t.sampledRegion);
+    for (int corner = 0; corner < 3; ++corner) {
+      t.x[corner] = Snap(corners[corner].x);
+      t.y[corner] = Snap(corners[corner].y);
+    }
+  }
+  pair->diffuse = six[0].diffuse;
+  pair->specular = six[0].specular;
+  return true;
+}
+
+void Rasteriser::DrawTrianglePair(const PairSetUp& pair) {
+  const DrawContext& c = context_;
+  std::int64_t first[2], last[2];
+  TriangleRows rows[2] = {TriangleRows(pair.triangles[0].x, pair.triangles[0].y, c.scissor),
+                          TriangleRows(pair.triangles[1].x, pair.triangles[1].y, c.scissor)};
+  for (int k = 0; k < 2; ++k) {
+    const PairSetUp::Triangle& t = pair.triangles[k];
+    Primitive& p = primitives_[k];
+    p.planes.originX = t.originX;
+    p.planes.originY = t.originY;
+    p.planes.u[0] = t.u;
+    p.planes.v[0] = t.v;
+    p.block.u[0] = t.uSteps;
+    p.block.v[0] = t.vSteps;
+    p.block.diffuse = pair.diffuse;
+    p.block.specular = pair.specular;
+    p.block.coverage = nullptr;
+    p.checkedBox = t.checkedBox;
+    p.rowCut = nullptr;
+    if (t.cutsRows) {
+      const TexelCoverage& coverage = FindTexelCoverage(c, t.sampledRegion);
+      if (CutsTurnedRows(coverage)) p.rowCut = &coverage;
+    }
+    first[k] = std::max<std::int64_t>(rows[k].Top(), tile_.top);
+    last[k] = std::min<std::int64_t>(rows[k].Bottom(), tile_.bottom - 1);
+    if (first[k] <= last[k]) rows[k].StartAt(first[k]);
+  }
+  for (std::int64_t row = std::min(first[0], first[1]); row <= std::max(last[0], last[1]); ++row) {
+    std::int64_t left[2] = {1, 1}, right[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      if (row >= first[k] && row <= last[k]) rows[k].Next(&left[k], &right[k]);
+    }
+    EmitPairRow(row, left, right);
+  }
+  D3DCountJoinedPair();
+}
+
+bool Rasteriser::DrawTrianglePair(const Vertex* six) {
+  PairSetUp pair;
+  if (sink_ != nullptr || !SetUpTrianglePair(six, &pair)) return false;
+  DrawTrianglePair(pair);
+  return true;
+}
+
+void Rasteriser::EmitPairRow(std::int64_t row, const std::int64_t (&left)[2], const std::int64_t (&right)[2]) {
+  const int y = static_cast<int>(row);
+  // Each triangle's block of the row, cut to the pixels that may show a texel; a part
+  // outside its checked box is emitted on its own.
+  const SpanBlock* parts[2] = {nullptr, nullptr};
+  for (int k = 0; k < 2; ++k) {
+    if (left[k] > right[k]) continue;
+    Primitive& p = primitives_[k];
+    if (!StartInCheckedBox(p, static_cast<int>(left[k]), static_cast<int>(right[k]), y)) {
+      Emit(p, static_cast<int>(left[k]), static_cast<int>(right[k]), y, 1);
+      continue;
+    }
+    if (p.rowCut != nullptr && p.block.count >= kRowWorthCutting) {
+      // Pair draws have one stage and no other interpolant.
+      const TexelColumns shown = ShowingPixels(context_, *p.rowCut, p.block);
+      if (shown.first > shown.last) continue;
+      p.block.x += shown.first;
+      p.block.count = shown.last - shown.first + 1;
+      p.block.u[0].start += p.block.u[0].step * shown.first;
+      p.block.v[0].start += p.block.v[0].step * shown.first;
+    }
+    parts[k] = &p.block;
+  }
+  // Blocks that meet inside the tile are shaded as one row.
+  if (parts[0] != nullptr && parts[1] != nullptr) {
+    const int before = parts[0]->x + parts[0]->count == parts[1]->x ? 0 : 1;
+    const SpanBlock &first = *parts[before], &second = *parts[1 - before];
+    if (first.x + first.count == second.x && first.x >= tile_.left && second.x + second.count <= tile_.right) {
+      context_.joinedSpan(context_, first, second);
+      Include(RECT{first.x, y, second.x + second.count, y + 1}, written_);
+      return;
+    }
+  }
+  for (const SpanBlock* part : parts) {
+    if (part != nullptr) Include(DrawBlock(context_, *part, tile_), written_);
   }
 }
 
@@ -499,10 +580,11 @@ bool Rasteriser::DrawRectanglePair(const Vertex* six) {
   if (firstColumn >= endColumn || firstRow >= endRow || !Meets(tile_, firstColumn, firstRow, endColumn, endRow)) {
     return true;
   }
-  if (!SetUpPlanes(topLeft, topRight, bottomLeft, topLeft, RECT{firstColumn, firstRow, endColumn, endRow}, true)) {
+  Primitive& p = primitives_[0];
+  if (!SetUpPlanes(p, topLeft, topRight, bottomLeft, topLeft, RECT{firstColumn, firstRow, endColumn, endRow}, true)) {
     return true;
   }
-  Emit(firstColumn, endColumn - 1, firstRow, endRow - firstRow);
+  Emit(p, firstColumn, endColumn - 1, firstRow, endRow - firstRow);
   return true;
 }
 
@@ -547,20 +629,21 @@ void Rasteriser::DrawLine(const Vertex& a, const Vertex& b) {
     double change = (p1 - p0) / length;
     return Plane{p0, xMajor ? change : 0.0, xMajor ? 0.0 : change};
   };
-  planes_.originX = a.x;
-  planes_.originY = a.y;
-  SetPlanes(va, vb, vb, [&](double p0, double p1, double) { return plane(p0, p1); });
-  block_.coverage = nullptr;
-  regionSampled_ = false;
-  block_.diffuse = a.diffuse;
-  block_.specular = a.specular;
-  checkedBox_ = RECT{0, 0, 0, 0};  // lines are few: each pixel is checked
+  Primitive& p = primitives_[0];
+  p.planes.originX = a.x;
+  p.planes.originY = a.y;
+  SetPlanes(p.planes, va, vb, vb, [&](double p0, double p1, double) { return plane(p0, p1); });
+  p.block.coverage = nullptr;
+  p.regionSampled = false;
+  p.block.diffuse = a.diffuse;
+  p.block.specular = a.specular;
+  p.checkedBox = RECT{0, 0, 0, 0};  // lines are few: each pixel is checked
 
   for (double major = std::max(from, low); major <= std::min(to, high); major += 1) {
     double minor = std::ceil(minorStart + (major - start) * slope - 0.5);
     double minorLow = xMajor ? scissor.top : scissor.left, minorHigh = (xMajor ? scissor.bottom : scissor.right) - 1;
     if (!(minor >= minorLow && minor <= minorHigh)) continue;
     int px = static_cast<int>(xMajor ? major : minor), py = static_cast<int>(xMajor ? minor : major);
-    Emit(px, px, py, 1);
+    Emit(p, px, px, py, 1);
   }
 }

@@ -60,6 +60,37 @@ class Rasteriser {
   // else draws nothing and returns false.
   bool DrawRectanglePair(const Vertex* six);
 
+  struct Plane {
+    double atOrigin;  // value at (originX, originY)
+    double dx;
+    double dy;
+  };
+
+  // The same six vertices forming any other pair of triangles that share the edge from
+  // bottom-left to top-right and a flat colour, in a draw whose span routine shades two
+  // blocks side by side as one row (with no value but stage 0's texel coordinates, and
+  // not reading its own target): what drawing the pair in any tile needs, set up once.
+  // Each triangle's pixels keep their own triangle's values.
+  struct PairSetUp {
+    struct Triangle {
+      double originX, originY;
+      Plane u, v;
+      Interpolant<std::int64_t> uSteps, vSteps;  // the steps (starts unused)
+      RECT checkedBox;
+      TexelBox sampledRegion;
+      bool cutsRows;  // long rows may be cut to the pixels that show a texel of the region
+      std::int64_t x[3], y[3];  // corners in subpixels
+    };
+    Triangle triangles[2];
+    DWORD diffuse, specular;
+  };
+  // False when the pair cannot be set up so (nothing is then drawn).
+  bool SetUpTrianglePair(const Vertex* six, PairSetUp* pair);
+  // The pair's rows in the tile, a row of both at a time.
+  void DrawTrianglePair(const PairSetUp& pair);
+  // Both at once; false when the pair cannot be set up (nothing is then drawn).
+  bool DrawTrianglePair(const Vertex* six);
+
   void DrawLine(const Vertex& a, const Vertex& b);
 
   // Asks the cache for the target rows under the box of two corners (at most the first
@@ -70,59 +101,67 @@ class Rasteriser {
   const RECT& Written() const { return written_; }
 
  private:
-  struct Plane {
-    double atOrigin;  // value at (originX, originY)
-    double dx;
-    double dy;
-  };
   struct Planes {
     double originX, originY;
     Plane u[kStageCount], v[kStageCount];
     Plane colour[8];
     Plane depth;
   };
+  // What the blocks of one primitive share: its planes; the block being emitted, of
+  // which the shared part is set once and each block fills in its place and starting
+  // values (interpolants the draw does not use stay 0); the box in which every start is
+  // known to fit; its sampled region, for blocks sent to the sink.
+  struct Primitive {
+    Planes planes{};
+    SpanBlock block{};
+    RECT checkedBox{0, 0, 0, 0};
+    TexelBox sampledRegion{};
+    bool regionSampled = false;
+    // A triangle of a pair whose rows are cut to the pixels that may show a texel.
+    const TexelCoverage* rowCut = nullptr;
+  };
 
   // `block`: the primitive is drawn as one block of rows, which alone pays for cutting
   // its spans to the texels that show (a triangle's rows would each pay). `reach`: a box
   // that holds every pixel the primitive may write.
-  bool SetUpPlanes(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& flat, const RECT& reach,
-                   bool block = false);
+  bool SetUpPlanes(Primitive& p, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& flat,
+                   const RECT& reach, bool block = false);
   // The planes the draw uses, each from three vertices' values.
   template <typename MakePlane>
-  void SetPlanes(const Attributes& a, const Attributes& b, const Attributes& c, MakePlane plane);
+  void SetPlanes(Planes& planes, const Attributes& a, const Attributes& b, const Attributes& c, MakePlane plane);
   // The region of stage-0 texels a primitive with these corners samples, when the draw
   // has transparent texels and the corners' coordinates are within the limits.
   bool SampledRegion(const Attributes& a, const Attributes& b, const Attributes& c, TexelBox* region) const;
   // Calls `visit(plane, interpolant, fraction bits, limit)` for each interpolant the
   // draw uses, with its place in `block`.
   template <typename Visit>
-  void ForEachInterpolant(SpanBlock& block, Visit visit) const;
+  void ForEachInterpolant(const Planes& planes, SpanBlock& block, Visit visit) const;
   // The values of the primitive's blocks that do not depend on where they start, and the
   // box in which every start is known to fit (empty when unknown).
-  void SetUpBlock(const RECT& reach);
+  void SetUpBlock(Primitive& p, const RECT& reach);
+  // A triangle's culling and set-up; false when it draws nothing in the tile.
+  bool SetUpTriangle(Primitive& p, const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& flat);
   void CoverTriangle(const std::int64_t (&x)[3], const std::int64_t (&y)[3]);
+  // Sets p.block to the row y, pixels [left, right], when the values there are known to
+  // fit; else false.
+  bool StartInCheckedBox(Primitive& p, int left, int right, int y);
   // The part in the tile of a block of `rows` rows of pixels [left, right] from row y.
-  void Emit(int left, int right, int y, int rows);
+  void Emit(Primitive& p, int left, int right, int y, int rows);
   // Emit for blocks outside the checked box: each value checked (and a row that does
   // not fit clamped at its ends).
-  void EmitChecked(int left, int right, int y, int rows);
+  void EmitChecked(Primitive& p, int left, int right, int y, int rows);
   // Hands `block` (set for the whole block) to the span routine, cut to the tile.
-  void Shade(const SpanBlock& block);
+  void Shade(const Primitive& p, const SpanBlock& block);
+  // One row of a triangle pair: the columns each triangle covers (none: left > right).
+  void EmitPairRow(std::int64_t row, const std::int64_t (&left)[2], const std::int64_t (&right)[2]);
 
   const DrawContext& context_;
   DWORD cullMode_;
   int targetBytesPerPixel_;
-  Planes planes_{};
   RECT tile_;
-  // The block being emitted: what the primitive's blocks share is set once, and each
-  // block fills in its place and starting values. Interpolants the draw does not use
-  // stay 0.
-  SpanBlock block_{};
-  RECT checkedBox_{0, 0, 0, 0};
+  // The primitive being drawn, and a triangle pair's second triangle.
+  Primitive primitives_[2];
   RECT written_{0, 0, 0, 0};
-  // The sampled region of the primitive being emitted, for blocks sent to the sink.
-  TexelBox sampledRegion_{};
-  bool regionSampled_ = false;
   BlockSink sink_ = nullptr;
   void* sinkOwner_ = nullptr;
 };

@@ -39,7 +39,7 @@ bool UsesAvx2() {
 
 }  // namespace
 
-SpanFunction FastSpanSse2(int colour, int alpha, bool discard, int blend) {
+FastSpanRoutines FastSpanSse2(int colour, int alpha, bool discard, int blend) {
   return FastSpanFor<Sse2Lanes>(colour, alpha, discard, blend);
 }
 
@@ -60,5 +60,8 @@ SpanFunction ChooseFastSpan(DrawContext* context) {
     colour = colourSource == 2 ? 1 : 0;
   }
   if (!ChooseConversions(c, UsesAvx2(), &context->fast)) return nullptr;
-  return UsesAvx2() ? FastSpanAvx2(colour, alpha, discard, blend) : FastSpanSse2(colour, alpha, discard, blend);
+  const FastSpanRoutines routines =
+      UsesAvx2() ? FastSpanAvx2(colour, alpha, discard, blend) : FastSpanSse2(colour, alpha, discard, blend);
+  context->joinedSpan = routines.joined;
+  return routines.span;
 }

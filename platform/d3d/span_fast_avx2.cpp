@@ -4,6 +4,6 @@
 // (the lanes come first: the kernels are written against them)
 #include "d3d/span_fast_kernels.h"
 
-SpanFunction FastSpanAvx2(int colour, int alpha, bool discard, int blend) {
+FastSpanRoutines FastSpanAvx2(int colour, int alpha, bool discard, int blend) {
   return FastSpanFor<Avx2Lanes>(colour, alpha, discard, blend);
 }

@@ -19,11 +19,16 @@
 #include "d3d/draw_context.h"
 #include "d3d/span_upright_texels.h"
 
-// The routine of each instruction set for a colour source (0 texel, 1 texel x diffuse),
+struct FastSpanRoutines {
+  SpanFunction span;
+  JoinedSpanFunction joined;
+};
+
+// The routines of each instruction set for a colour source (0 texel, 1 texel x diffuse),
 // an alpha source (0 texel, 1 diffuse, 2 texel x diffuse), the discard tests and a blend
 // (0 off, 1 alpha, 2 add).
-SpanFunction FastSpanSse2(int colour, int alpha, bool discard, int blend);
-SpanFunction FastSpanAvx2(int colour, int alpha, bool discard, int blend);
+FastSpanRoutines FastSpanSse2(int colour, int alpha, bool discard, int blend);
+FastSpanRoutines FastSpanAvx2(int colour, int alpha, bool discard, int blend);
 
 namespace {
 
@@ -201,6 +206,23 @@ void CopyRow(BYTE* destination, const BYTE* texels, int bytes, typename L::V unu
   __builtin_memcpy(destination + i, rest, bytes - i);
 }
 
+// `count` (at most kChunk) pixels of the target from `destination` on, shaded: a 32-bit
+// target in place, a 16-bit one through a widened copy.
+template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
+[[gnu::always_inline]] inline void ShadeTarget(const FastConversions& fast, BYTE* destination, const DWORD* texels, int count, const Constants<L>& k) {
+  if (fast.widenTarget == nullptr) return ShadeRow<L, C, A, Discard, B>(reinterpret_cast<DWORD*>(destination), texels, count, k);
+  DWORD widened[kChunk];
+  if constexpr (B == BlendKind::Off) {
+    __builtin_memset(widened, 0, count * sizeof(DWORD));
+    ShadeRow<L, C, A, Discard, B>(widened, texels, count, k);
+    fast.narrowWritten(widened, count, destination);
+  } else {
+    fast.widenTarget(destination, count, widened);
+    ShadeRow<L, C, A, Discard, B>(widened, texels, count, k);
+    fast.narrowTarget(widened, count, destination);
+  }
+}
+
 // Whether every row of the block reads side-by-side texels inside the texture (an
 // unscaled, unturned draw): then the rows are read in place.
 bool ReadsTexelsInPlace(const TextureSampler& t, const SpanBlock& block) {
@@ -252,20 +274,6 @@ void FastSpan(const DrawContext& c, const SpanBlock& block) {
     for (int offset = 0; inPlace && offset < block.count * texelBytes; offset += 64) _mm_prefetch(texels + offset, _MM_HINT_T0);
   };
 
-  // A 32-bit target is shaded in place; a 16-bit one through a widened copy.
-  DWORD widened[kChunk];
-  auto shade = [&](BYTE* destination, const DWORD* texels, int count) {
-    if (fast.widenTarget == nullptr) return ShadeRow<L, C, A, Discard, B>(reinterpret_cast<DWORD*>(destination), texels, count, k);
-    if constexpr (B == BlendKind::Off) {
-      __builtin_memset(widened, 0, count * sizeof(DWORD));
-      ShadeRow<L, C, A, Discard, B>(widened, texels, count, k);
-      fast.narrowWritten(widened, count, destination);
-    } else {
-      fast.widenTarget(destination, count, widened);
-      ShadeRow<L, C, A, Discard, B>(widened, texels, count, k);
-      fast.narrowTarget(widened, count, destination);
-    }
-  };
   DWORD diffuse[kChunk], texels[kChunk];
   // An upright block of one chunk a row fetches a texel row once for all the pixel rows
   // that show it (a sprite drawn larger than its texels): -1 while none is fetched.
@@ -305,29 +313,70 @@ void FastSpan(const DrawContext& c, const SpanBlock& block) {
         u += block.u[0].step * count;
         v += block.v[0].step * count;
       }
-      shade(destination + static_cast<std::ptrdiff_t>(done) * fast.targetBytesPerPixel, source, count);
+      ShadeTarget<L, C, A, Discard, B>(fast, destination + static_cast<std::ptrdiff_t>(done) * fast.targetBytesPerPixel,
+                                       source, count, k);
     }
   }
 }
 
+// Two one-row blocks side by side (the same flat colours): their texels fetched one after
+// the other and shaded as one run, a chunk at a time. Each pixel is shaded on its own,
+// so as in its block.
+template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
+void FastJoinedSpan(const DrawContext& c, const SpanBlock& left, const SpanBlock& right) {
+  if (c.untextured) {
+    FastSpan<L, C, A, Discard, B>(c, left);
+    return FastSpan<L, C, A, Discard, B>(c, right);
+  }
+  if constexpr (C == ColourFrom::TexelTimesDiffuse) {
+    if ((left.diffuse & 0xFFFFFFu) == 0xFFFFFFu) return FastJoinedSpan<L, ColourFrom::Texel, A, Discard, B>(c, left, right);
+  }
+  if constexpr (A == AlphaFrom::TexelTimesDiffuse) {
+    if ((left.diffuse >> 24) == 255) return FastJoinedSpan<L, C, AlphaFrom::Texel, Discard, B>(c, left, right);
+  }
+  const FastConversions& fast = c.fast;
+  const Constants<L> k = MakeConstants<L>(c, left.diffuse);
+  // The texels of pixels [from, from + count) of `part` into `out`.
+  auto fetch = [&](const SpanBlock& part, int from, int count, DWORD* out) {
+    if (count <= 0) return;
+    fast.readTexels(c.textures[0], part.u[0].start + part.u[0].step * from, part.v[0].start + part.v[0].step * from,
+                    part.u[0].step, part.v[0].step, count, out);
+  };
+  BYTE* destination = c.targetBits + static_cast<std::ptrdiff_t>(left.y) * c.targetPitch +
+                      static_cast<std::ptrdiff_t>(left.x) * fast.targetBytesPerPixel;
+  DWORD texels[kChunk];
+  const int total = left.count + right.count;
+  for (int done = 0; done < total; done += kChunk) {
+    const int count = Smaller(kChunk, total - done);
+    const int fromLeft = done < left.count ? Smaller(count, left.count - done) : 0;
+    fetch(left, done, fromLeft, texels);
+    fetch(right, done + fromLeft - left.count, count - fromLeft, texels + fromLeft);
+    ShadeTarget<L, C, A, Discard, B>(fast, destination + static_cast<std::ptrdiff_t>(done) * fast.targetBytesPerPixel,
+                                     texels, count, k);
+  }
+}
+
+template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
+constexpr FastSpanRoutines kRoutines = {&FastSpan<L, C, A, Discard, B>, &FastJoinedSpan<L, C, A, Discard, B>};
+
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard>
-constexpr SpanFunction kByBlend[3] = {&FastSpan<L, C, A, Discard, BlendKind::Off>,
-                                      &FastSpan<L, C, A, Discard, BlendKind::Alpha>,
-                                      &FastSpan<L, C, A, Discard, BlendKind::Add>};
+constexpr const FastSpanRoutines* kByBlend[3] = {&kRoutines<L, C, A, Discard, BlendKind::Off>,
+                                                 &kRoutines<L, C, A, Discard, BlendKind::Alpha>,
+                                                 &kRoutines<L, C, A, Discard, BlendKind::Add>};
 
 template <typename L, ColourFrom C, AlphaFrom A>
-constexpr const SpanFunction* kByDiscard[2] = {kByBlend<L, C, A, false>, kByBlend<L, C, A, true>};
+constexpr const FastSpanRoutines* const* kByDiscard[2] = {kByBlend<L, C, A, false>, kByBlend<L, C, A, true>};
 
 template <typename L, ColourFrom C>
-constexpr const SpanFunction* const* kByAlpha[3] = {kByDiscard<L, C, AlphaFrom::Texel>,
-                                                    kByDiscard<L, C, AlphaFrom::Diffuse>,
-                                                    kByDiscard<L, C, AlphaFrom::TexelTimesDiffuse>};
+constexpr const FastSpanRoutines* const* const* kByAlpha[3] = {kByDiscard<L, C, AlphaFrom::Texel>,
+                                                               kByDiscard<L, C, AlphaFrom::Diffuse>,
+                                                               kByDiscard<L, C, AlphaFrom::TexelTimesDiffuse>};
 
 template <typename L>
-SpanFunction FastSpanFor(int colour, int alpha, bool discard, int blend) {
-  const SpanFunction* const* const* byAlpha =
+FastSpanRoutines FastSpanFor(int colour, int alpha, bool discard, int blend) {
+  const FastSpanRoutines* const* const* const* byAlpha =
       colour == 0 ? kByAlpha<L, ColourFrom::Texel> : kByAlpha<L, ColourFrom::TexelTimesDiffuse>;
-  return byAlpha[alpha][discard ? 1 : 0][blend];
+  return *byAlpha[alpha][discard ? 1 : 0][blend];
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "d3d/test_controls.h"
 
+#include <atomic>
+
 #include "d3d/d3d_types.h"
 
 namespace {
@@ -18,6 +20,8 @@ bool g_generalPathOnly = false;
 int g_specialisedDraws = 0;
 bool g_sse2Only = false;
 bool g_visitTransparent = false;
+bool g_trianglesApart = false;
+std::atomic<int> g_joinedPairs{0};  // counted by the drawing threads
 std::vector<DDPIXELFORMAT> g_offeredFormats;
 
 }  // namespace
@@ -47,6 +51,10 @@ bool D3DUsesSse2Only() { return g_sse2Only; }
 
 bool D3DVisitsTransparentTexels() { return g_visitTransparent; }
 
+bool D3DDrawsTrianglesApart() { return g_trianglesApart; }
+
+void D3DCountJoinedPair() { g_joinedPairs.fetch_add(1, std::memory_order_relaxed); }
+
 const std::vector<DDPIXELFORMAT>* D3DOfferedTextureFormats() {
   return g_offeredFormats.empty() ? nullptr : &g_offeredFormats;
 }
@@ -71,3 +79,7 @@ int D3DTestSpecialisedDraws() { return g_specialisedDraws; }
 void D3DTestUseSse2Only(bool on) { g_sse2Only = on; }
 
 void D3DTestVisitTransparentTexels(bool on) { g_visitTransparent = on; }
+
+void D3DTestDrawTrianglesApart(bool on) { g_trianglesApart = on; }
+
+int D3DTestJoinedPairs() { return g_joinedPairs; }

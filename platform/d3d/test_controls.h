@@ -13,5 +13,7 @@ bool D3DUsesGeneralPathOnly();
 void D3DCountSpecialisedDraw();
 bool D3DUsesSse2Only();
 bool D3DVisitsTransparentTexels();
+bool D3DDrawsTrianglesApart();
+void D3DCountJoinedPair();
 // The formats a test asked EnumTextureFormats to offer, or nullptr for the usual ones.
 const std::vector<DDPIXELFORMAT>* D3DOfferedTextureFormats();

@@ -35,6 +35,15 @@ const TexelCoverage& FindTexelCoverage(const DrawContext& c, const TexelBox& reg
 // row by row.
 bool CutsBlocks(const TexelCoverage& coverage);
 
+// Whether the rows of a turned primitive over the region are worth cutting, each to the
+// pixels that may show a texel of the box: the box leaves out a good part of the region.
+bool CutsTurnedRows(const TexelCoverage& coverage);
+
+// The pixels [first, last] of a one-row block over the coverage's region that may show a
+// texel of its box (none: first > last); all of them where the row reads texels outside
+// the region.
+TexelColumns ShowingPixels(const DrawContext& c, const TexelCoverage& coverage, const SpanBlock& row);
+
 // Hands the draw's span routine the parts of the block (whose coverage is of the
 // draw's stage-0 texture) that may change the target.
 void SkipTransparentTexels(const DrawContext& c, const SpanBlock& block);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <type_traits>
 
 #include "texels/nearby_texels_avx2.h"
 
@@ -23,77 +24,95 @@ bool IndicesFit(std::int64_t start, std::int64_t step, int count) {
   return first >= INT_MIN && first <= INT_MAX && last >= INT_MIN && last <= INT_MAX;
 }
 
-// The texel indices (the high words) of eight 64-bit coordinates, in order.
-__m256i HighWords(__m256i firstFour, __m256i nextFour) {
-  const __m256i odd = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
-  return _mm256_permute2x128_si256(_mm256_permutevar8x32_epi32(firstFour, odd),
-                                   _mm256_permutevar8x32_epi32(nextFour, odd), 0x20);
-}
-
-// The coordinates of eight pixels from pixel `first` on, four to a register.
+// The coordinates of eight pixels, four to a register: pixels 0, 1, 4 and 5 of the group
+// in the first, 2, 3, 6 and 7 in the second, so that one shuffle takes their texel
+// indices (the high words) in order.
 struct Coordinates {
   __m256i u[2], v[2];
 };
 
-Coordinates CoordinatesAt(std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int first) {
+[[gnu::always_inline]] inline Coordinates CoordinatesAt(std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int first) {
   Coordinates at;
   for (int half = 0; half < 2; ++half) {
-    const std::int64_t pixel = first + 4 * half;
-    at.u[half] = _mm256_setr_epi64x(u + pixel * du, u + (pixel + 1) * du, u + (pixel + 2) * du, u + (pixel + 3) * du);
-    at.v[half] = _mm256_setr_epi64x(v + pixel * dv, v + (pixel + 1) * dv, v + (pixel + 2) * dv, v + (pixel + 3) * dv);
+    const std::int64_t pixel = first + 2 * half;
+    at.u[half] = _mm256_setr_epi64x(u + pixel * du, u + (pixel + 1) * du, u + (pixel + 4) * du, u + (pixel + 5) * du);
+    at.v[half] = _mm256_setr_epi64x(v + pixel * dv, v + (pixel + 1) * dv, v + (pixel + 4) * dv, v + (pixel + 5) * dv);
   }
   return at;
+}
+
+__m256i TexelIndices(const __m256i (&coordinates)[2]) {
+  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(coordinates[0]),
+                                               _mm256_castsi256_ps(coordinates[1]), _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
 __m256i Clamped(__m256i index, __m256i highest) {
   return _mm256_min_epi32(_mm256_max_epi32(index, _mm256_setzero_si256()), highest);
 }
 
-// One run of whole groups of eight; an upright run (dv 0) stays on one texel row. A run
-// that moves at most a texel a pixel across (a sprite at its size or larger, turned or
-// not) reads its `Rows` nearby texel rows instead of gathering, but where they reach past
-// the texture (0: it always gathers).
+// Eight texels of the group from (u, v): read from the `Rows` nearby texel rows where
+// they fit (0: never; `Fits`: known to), else gathered. `columns` and `rows` are its
+// pixels' texel indices (rows from the run's own for an upright run).
+template <bool Upright, int Rows, bool Fits>
+[[gnu::always_inline]] inline __m256i FetchGroup(const TextureSampler& t, const int* base,
+                                                 const NearbyTexelRun& nearby, std::int64_t u, std::int64_t v,
+                                                 __m256i columns, __m256i rows) {
+  std::int64_t start, top;
+  const bool fits = NearbyGroupFits(nearby, u, Upright ? 0 : v, &start, &top);
+  if (Rows > 0 && (Fits || fits)) {
+    const auto* corner = reinterpret_cast<const std::uint8_t*>(base) + top * t.pitch + start * 4;
+    return FetchNearbyTexels<Rows>(t.pitch, corner, _mm256_sub_epi32(columns, _mm256_set1_epi32(static_cast<int>(start))),
+                                   _mm256_sub_epi32(rows, _mm256_set1_epi32(static_cast<int>(top))));
+  }
+  columns = Clamped(columns, _mm256_set1_epi32(t.width - 1));
+  if constexpr (!Upright) {
+    columns = _mm256_add_epi32(
+        _mm256_mullo_epi32(Clamped(rows, _mm256_set1_epi32(t.height - 1)), _mm256_set1_epi32(static_cast<int>(t.pitch / 4))),
+        columns);
+  }
+  return _mm256_i32gather_epi32(base, columns, 4);
+}
+
+// One run of at least eight pixels, in whole groups of eight and a last group that
+// overlaps the one before (the same texels again); an upright run (dv 0) stays on one
+// texel row. A run that moves at most a texel a pixel across (a sprite at its size or
+// larger, turned or not) reads its `Rows` nearby texel rows instead of gathering, but
+// where they reach past the texture (0: it always gathers).
 template <bool Upright, int Rows>
 void GatherRun(const TextureSampler& t, const NearbyTexelRun& nearby, std::int64_t u, std::int64_t v, std::int64_t du,
                std::int64_t dv, int count, DWORD* out) {
-  const int pitchWords = static_cast<int>(t.pitch / 4);
   const int* base = reinterpret_cast<const int*>(t.bits);
-  if constexpr (Upright) base += static_cast<std::ptrdiff_t>(AddressTexel(v, t.height, false)) * pitchWords;
-  const __m256i highestU = _mm256_set1_epi32(t.width - 1), highestV = _mm256_set1_epi32(t.height - 1);
-  const __m256i rowWords = _mm256_set1_epi32(pitchWords);
-  const __m256i uEight = _mm256_set1_epi64x(kLanes * du), vEight = _mm256_set1_epi64x(kLanes * dv);
-  Coordinates at = CoordinatesAt(u, v, du, dv, 0);
-  for (int i = 0;;) {
-    __m256i columns = HighWords(at.u[0], at.u[1]);
-    __m256i rows = _mm256_setzero_si256();  // upright: rows counted from the run's own
-    if constexpr (!Upright) rows = HighWords(at.v[0], at.v[1]);
-    std::int64_t start, top;
-    __m256i texels;
-    if (Rows > 0 && NearbyGroupFits(nearby, u + i * du, Upright ? 0 : v + i * dv, &start, &top)) {
-      const auto* corner = reinterpret_cast<const std::uint8_t*>(base) + top * t.pitch + start * 4;
-      texels = FetchNearbyTexels<Rows>(t.pitch, corner,
-                                       _mm256_sub_epi32(columns, _mm256_set1_epi32(static_cast<int>(start))),
-                                       _mm256_sub_epi32(rows, _mm256_set1_epi32(static_cast<int>(top))));
-    } else {
-      columns = Clamped(columns, highestU);
-      if constexpr (!Upright) {
-        columns = _mm256_add_epi32(_mm256_mullo_epi32(Clamped(rows, highestV), rowWords), columns);
+  if constexpr (Upright) base += static_cast<std::ptrdiff_t>(AddressTexel(v, t.height, false)) * (t.pitch / 4);
+  auto group = [&](const Coordinates& at, int first, auto fits) __attribute__((always_inline)) {
+    const __m256i rows = Upright ? _mm256_setzero_si256() : TexelIndices(at.v);
+    const __m256i texels = FetchGroup<Upright, Rows, fits()>(t, base, nearby, u + first * du, v + first * dv,
+                                                             TexelIndices(at.u), rows);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + first), texels);
+  };
+  const int whole = count - count % kLanes;
+  // Where the loads of a group start moves one way along the run: when the first and
+  // the last whole group fit, every one between does.
+  std::int64_t start, top;
+  const int lastWhole = whole - kLanes;
+  const bool everyGroupFits = Rows > 0 && NearbyGroupFits(nearby, u, Upright ? 0 : v, &start, &top) &&
+                              NearbyGroupFits(nearby, u + lastWhole * du, Upright ? 0 : v + lastWhole * dv, &start, &top);
+  auto wholeGroups = [&](auto fits) __attribute__((always_inline)) {
+    const __m256i uEight = _mm256_set1_epi64x(kLanes * du), vEight = _mm256_set1_epi64x(kLanes * dv);
+    Coordinates at = CoordinatesAt(u, v, du, dv, 0);
+    for (int first = 0; first < whole; first += kLanes) {
+      group(at, first, fits);
+      for (int half = 0; half < 2; ++half) {
+        at.u[half] = _mm256_add_epi64(at.u[half], uEight);
+        if constexpr (!Upright) at.v[half] = _mm256_add_epi64(at.v[half], vEight);
       }
-      texels = _mm256_i32gather_epi32(base, columns, 4);
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), texels);
-    if (i + kLanes >= count) return;
-    // The last eight pixels overlap the ones before: the same texels again.
-    const int next = std::min(i + kLanes, count - kLanes);
-    const bool whole = next - i == kLanes;
-    const __m256i uAhead = whole ? uEight : _mm256_set1_epi64x((next - i) * du);
-    const __m256i vAhead = whole ? vEight : _mm256_set1_epi64x((next - i) * dv);
-    for (int half = 0; half < 2; ++half) {
-      at.u[half] = _mm256_add_epi64(at.u[half], uAhead);
-      if constexpr (!Upright) at.v[half] = _mm256_add_epi64(at.v[half], vAhead);
-    }
-    i = next;
+  };
+  if (everyGroupFits) {
+    wholeGroups(std::true_type());
+  } else {
+    wholeGroups(std::false_type());
   }
+  if (whole < count) group(CoordinatesAt(u, v, du, dv, count - kLanes), count - kLanes, std::false_type());
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+// Turned sprites, whose two triangles are drawn a row of both at a time (long rows cut to
+// the pixels that may show a texel), leave every pixel as the two triangles drawn one
+// after the other do: random sprites, some in a clear margin, at random angles, scales
+// and sub-pixel places (some over the target's edges, some quads bent out of true), in
+// each set-up the library draws with, on 32- and 16-bit targets, serially (with SSE2 lanes) and in tiles.
+#include <cmath>
+#include <random>
+
+#include "../support/draw_threads.h"
+#include "d3d_fixture.h"
+
+namespace {
+
+constexpr int kPairWidth = 160, kPairHeight = 120;
+
+struct PairSetUp {
+  const char* name;
+  bool modulate;  // texel x diffuse, else the texel alone
+  DWORD blend[3];  // enable, source, destination
+  bool bilinear;
+  bool keyed;
+  bool alphaTest;
+};
+
+const PairSetUp kPairSetUps[] = {
+    {"opaque", false, {FALSE, D3DBLEND_ONE, D3DBLEND_ZERO}, false, false, false},
+    {"alpha", false, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, false, false, false},
+    {"alpha, tinted", true, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, false, false, false},
+    {"add, tinted", true, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_ONE}, false, false, false},
+    {"keyed, alpha-tested", false, {FALSE, D3DBLEND_ONE, D3DBLEND_ZERO}, false, true, true},
+    {"alpha, filtered", true, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, true, false, false},
+};
+
+class D3DTrianglePairs : public D3DTest {
+ protected:
+  void TearDown() override {
+    D3DTestDrawTrianglesApart(false);
+    D3DTest::TearDown();
+  }
+
+  // The six vertices of a sprite of w x h texels turned by `angle` and scaled about
+  // (cx, cy), as the library sends it; `bend` moves the bottom-right corner off true.
+  static std::vector<TexturedVertex> Sprite(float cx, float cy, int w, int h, float scale, double angle, float bend,
+                                            DWORD diffuse) {
+    const float c = static_cast<float>(std::cos(angle)) * scale, s = static_cast<float>(std::sin(angle)) * scale;
+    auto corner = [&](float gx, float gy) {
+      const float dx = (gx - 0.5f) * w, dy = (gy - 0.5f) * h;
+      return At(cx + dx * c - dy * s, cy + dx * s + dy * c, gx, gy, diffuse);
+    };
+    TexturedVertex tl = corner(0, 0), tr = corner(1, 0), bl = corner(0, 1), br = corner(1, 1);
+    br.x += bend;
+    br.y -= bend;
+    return {tl, tr, bl, br, bl, tr};
+  }
+
+  // The target after the seeded sprites, drawn with the triangles of each pair apart or
+  // not; the number of pairs drawn together on the way.
+  std::vector<DWORD> Render(const PairSetUp& setUp, const DDPIXELFORMAT& format, unsigned seed, bool apart,
+                            int* joined) {
+    std::mt19937 random(seed);
+    auto uniform = [&random](float low, float high) {
+      return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    IDirectDrawSurface7* target =
+        MakeSurface(kPairWidth, kPairHeight, format, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_SYSTEMMEMORY);
+    std::vector<DWORD> background(kPairWidth * kPairHeight);
+    for (DWORD& pixel : background) pixel = random();
+    PutPixels(target, background, kPairWidth, kPairHeight);
+    const int w = 4 + static_cast<int>(random() % 60), h = 4 + static_cast<int>(random() % 60);
+    IDirectDrawSurface7* texture = MakeSurface(w, h, Argb8888(), DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY);
+    std::vector<DWORD> texels(static_cast<std::size_t>(w) * h);
+    for (DWORD& texel : texels) texel = random() % 4 == 0 ? random() & 0x00FFFFFFu : random();
+    // Every other sprite shows only a box inside a clear (and keyed) margin.
+    const DWORD clear = 0x00123456u;
+    const int marginX = seed % 2 == 0 ? 0 : 1 + static_cast<int>(random() % (w / 3 + 1));
+    const int marginY = seed % 2 == 0 ? 0 : 1 + static_cast<int>(random() % (h / 3 + 1));
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (x < marginX || x >= w - marginX || y < marginY || y >= h - marginY) texels[y * w + x] = clear;
+      }
+    }
+    PutPixels(texture, texels, w, h);
+    DDCOLORKEY key{clear, clear};
+    EXPECT_EQ(texture->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+
+    D3DTestDrawTrianglesApart(apart);
+    StartDevice(target);
+    UseTexture(texture);
+    if (setUp.modulate) {
+      SetStage(0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE);
+    } else {
+      TexelsOnly();
+    }
+    SetBlend(setUp.blend[0] != FALSE, setUp.blend[1], setUp.blend[2]);
+    EXPECT_EQ(device_->SetTextureStageState(0, D3DTSS_MAGFILTER, setUp.bilinear ? D3DTFG_LINEAR : D3DTFG_POINT), D3D_OK);
+    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, setUp.keyed), D3D_OK);
+    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, setUp.alphaTest), D3D_OK);
+    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATER), D3D_OK);
+    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHAREF, random() % 256), D3D_OK);
+    const int before = D3DTestJoinedPairs();
+    for (int sprite = 0; sprite < 8; ++sprite) {
+      const float cx = uniform(-30, kPairWidth + 30), cy = uniform(-30, kPairHeight + 30);
+      const float bend = random() % 4 == 0 ? uniform(-3, 3) : 0.0f;
+      const DWORD diffuse = random() % 2 == 0 ? 0xFFFFFFFFu : static_cast<DWORD>(random());
+      EXPECT_EQ(Draw(D3DPT_TRIANGLELIST, Sprite(cx, cy, w, h, uniform(0.3f, 4.0f), uniform(0, 6.3f), bend, diffuse)),
+                D3D_OK);
+    }
+    std::vector<DWORD> pixels = EndDeviceAndRead(target);
+    *joined = D3DTestJoinedPairs() - before;
+    texture->Release();
+    target->Release();
+    return pixels;
+  }
+};
+
+TEST_F(D3DTrianglePairs, RowsOfBothTrianglesShowWhatTheTrianglesApartShow) {
+  const KeepDrawThreads kept;
+  for (const DDPIXELFORMAT& format : {Xrgb8888Format(), Rgb565Format()}) {
+    for (const PairSetUp& setUp : kPairSetUps) {
+      int joinedInAll = 0;
+      for (int threads : {0, 3}) {
+        SetDrawThreads(threads);
+        // The lanes of either instruction set: SSE2 on the serial drawing.
+        D3DTestUseSse2Only(threads == 0);
+        for (unsigned seed = 1; seed <= 25; ++seed) {
+          int joined = 0, none = 0;
+          const std::vector<DWORD> apart = Render(setUp, format, seed, true, &none);
+          const std::vector<DWORD> together = Render(setUp, format, seed, false, &joined);
+          EXPECT_EQ(none, 0);
+          joinedInAll += joined;
+          for (std::size_t i = 0; i < apart.size(); ++i) {
+            ASSERT_EQ(together[i], apart[i]) << setUp.name << ", " << format.dwRGBBitCount << "-bit, seed " << seed
+                                             << ", " << (threads == 0 ? "serially with SSE2" : "in tiles")
+                                             << ": pixel (" << i % kPairWidth << ", " << i / kPairWidth << ")";
+          }
+        }
+      }
+      // Filtered draws take the general path, whose triangles are always drawn apart.
+      if (setUp.bilinear) {
+        EXPECT_EQ(joinedInAll, 0) << setUp.name;
+      } else {
+        EXPECT_GT(joinedInAll, 0) << setUp.name << ": no pair was drawn a row of both at a time";
+      }
+    }
+  }
+}
+
+}  // namespace
