@@ -1,7 +1,6 @@
 #include "d3d/texel_coverage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "d3d/colour_math.h"
@@ -96,9 +95,16 @@ void KeepTexelsNear(std::int64_t start, std::int64_t step, int low, int high, in
     if (at < from || at >= to) *last = *first - 1;
     return;
   }
+  if (*first > *last) return;
+  // Bounds beyond [*first - 1, *last + 1] narrow alike when pulled in to it; there they
+  // are rounded through whole numbers, which is cheaper than floor and ceil.
   const double a = (from - at) / per, b = (to - at) / per;
-  *first = std::max(*first, std::floor(std::min(a, b)));
-  *last = std::min(*last, std::ceil(std::max(a, b)));
+  const double least = std::clamp(std::min(a, b), *first - 1, *last + 1);
+  const double most = std::clamp(std::max(a, b), *first - 1, *last + 1);
+  const double leastWhole = static_cast<double>(static_cast<std::int64_t>(least));
+  const double mostWhole = static_cast<double>(static_cast<std::int64_t>(most));
+  *first = std::max(*first, leastWhole > least ? leastWhole - 1 : leastWhole);
+  *last = std::min(*last, mostWhole < most ? mostWhole + 1 : mostWhole);
 }
 
 // The pixels [first, last] of `count` (u and v at the first) that may show a texel
