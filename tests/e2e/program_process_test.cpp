@@ -138,12 +138,8 @@ TEST_F(ProgramProcess, ASecondCopyEndsAndLeavesTheFirstCopysFiles) {
   std::filesystem::create_directory(ownLocks);
   std::filesystem::permissions(ownLocks, std::filesystem::perms::owner_all);
   for (const auto& [secondDisplay, folder, runtime] : std::vector<std::tuple<std::string, const char*, std::string>>{
-           {display, ".", locks_},
-           {display + ".1", ".", locks_},
-           {"", ".", locks_},
-           {display, "elsewhere", locks_},
-           {display, ".", ownLocks},
-           {display, "elsewhere", ownLocks}}) {
+           {display, ".", locks_}, {display + ".1", ".", locks_}, {"", ".", locks_}, {display, "elsewhere", locks_},
+           {display, ".", ownLocks}, {display, "elsewhere", ownLocks}}) {
     SCOPED_TRACE("display '" + secondDisplay + "' in " + folder + ", runtime folder " + runtime);
     std::filesystem::current_path(scratch_.path() / folder);
     const Child child = Start(runtime, secondDisplay.empty() ? "" : "dummy", secondDisplay.c_str());

@@ -3,6 +3,7 @@
 // after the other do: random sprites, some in a clear margin, at random angles, scales
 // and sub-pixel places (some over the target's edges, some quads bent out of true), in
 // each set-up the library draws with, on 32- and 16-bit targets, serially (with SSE2 lanes) and in tiles.
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -13,30 +14,26 @@ namespace {
 
 constexpr int kPairWidth = 160, kPairHeight = 120;
 
+// The texel alone or times the diffuse; blending on, its factors; bilinear; keyed and alpha-tested.
 struct PairSetUp {
   const char* name;
-  bool modulate;  // texel x diffuse, else the texel alone
-  DWORD blend[3];  // enable, source, destination
-  bool bilinear;
-  bool keyed;
-  bool alphaTest;
+  bool modulate, blend;
+  DWORD source, destination;
+  bool bilinear, keyedAndTested;
 };
 
 const PairSetUp kPairSetUps[] = {
-    {"opaque", false, {FALSE, D3DBLEND_ONE, D3DBLEND_ZERO}, false, false, false},
-    {"alpha", false, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, false, false, false},
-    {"alpha, tinted", true, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, false, false, false},
-    {"add, tinted", true, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_ONE}, false, false, false},
-    {"keyed, alpha-tested", false, {FALSE, D3DBLEND_ONE, D3DBLEND_ZERO}, false, true, true},
-    {"alpha, filtered", true, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, true, false, false},
+    {"opaque", false, false, D3DBLEND_ONE, D3DBLEND_ZERO, false, false},
+    {"alpha", false, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, false},
+    {"alpha, tinted", true, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, false},
+    {"add, tinted", true, true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, false, false},
+    {"keyed, alpha-tested", false, false, D3DBLEND_ONE, D3DBLEND_ZERO, false, true},
+    {"alpha, filtered", true, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, true, false},
 };
 
 class D3DTrianglePairs : public D3DTest {
  protected:
-  void TearDown() override {
-    D3DTestDrawTrianglesApart(false);
-    D3DTest::TearDown();
-  }
+  void TearDown() override { D3DTestDrawTrianglesApart(false), D3DTest::TearDown(); }
 
   // The six vertices of a sprite of w x h texels turned by `angle` and scaled about
   // (cx, cy), as the library sends it; `bend` moves the bottom-right corner off true.
@@ -74,10 +71,9 @@ class D3DTrianglePairs : public D3DTest {
     const DWORD clear = 0x00123456u;
     const int marginX = seed % 2 == 0 ? 0 : 1 + static_cast<int>(random() % (w / 3 + 1));
     const int marginY = seed % 2 == 0 ? 0 : 1 + static_cast<int>(random() % (h / 3 + 1));
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        if (x < marginX || x >= w - marginX || y < marginY || y >= h - marginY) texels[y * w + x] = clear;
-      }
+    for (int i = 0; i < w * h; ++i) {
+      const int x = i % w, y = i / w;
+      if (x < marginX || x >= w - marginX || y < marginY || y >= h - marginY) texels[i] = clear;
     }
     PutPixels(texture, texels, w, h);
     DDCOLORKEY key{clear, clear};
@@ -91,12 +87,14 @@ class D3DTrianglePairs : public D3DTest {
     } else {
       TexelsOnly();
     }
-    SetBlend(setUp.blend[0] != FALSE, setUp.blend[1], setUp.blend[2]);
-    EXPECT_EQ(device_->SetTextureStageState(0, D3DTSS_MAGFILTER, setUp.bilinear ? D3DTFG_LINEAR : D3DTFG_POINT), D3D_OK);
-    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, setUp.keyed), D3D_OK);
-    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, setUp.alphaTest), D3D_OK);
-    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATER), D3D_OK);
-    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHAREF, random() % 256), D3D_OK);
+    SetBlend(setUp.blend, setUp.source, setUp.destination);
+    const DWORD alphaReference = random() % 256;
+    EXPECT_EQ(device_->SetTextureStageState(0, D3DTSS_MAGFILTER, setUp.bilinear ? D3DTFG_LINEAR : D3DTFG_POINT) |
+                  device_->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, setUp.keyedAndTested) |
+                  device_->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, setUp.keyedAndTested) |
+                  device_->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATER) |
+                  device_->SetRenderState(D3DRENDERSTATE_ALPHAREF, alphaReference),
+              D3D_OK);
     const int before = D3DTestJoinedPairs();
     for (int sprite = 0; sprite < 8; ++sprite) {
       const float cx = uniform(-30, kPairWidth + 30), cy = uniform(-30, kPairHeight + 30);
@@ -128,11 +126,10 @@ TEST_F(D3DTrianglePairs, RowsOfBothTrianglesShowWhatTheTrianglesApartShow) {
           const std::vector<DWORD> together = Render(setUp, format, seed, false, &joined);
           EXPECT_EQ(none, 0);
           joinedInAll += joined;
-          for (std::size_t i = 0; i < apart.size(); ++i) {
-            ASSERT_EQ(together[i], apart[i]) << setUp.name << ", " << format.dwRGBBitCount << "-bit, seed " << seed
-                                             << ", " << (threads == 0 ? "serially with SSE2" : "in tiles")
-                                             << ": pixel (" << i % kPairWidth << ", " << i / kPairWidth << ")";
-          }
+          const auto i = std::mismatch(apart.begin(), apart.end(), together.begin()).first - apart.begin();
+          ASSERT_EQ(i, std::ssize(apart)) << setUp.name << ", " << format.dwRGBBitCount << "-bit, seed " << seed << ", "
+                                          << (threads == 0 ? "serially with SSE2" : "in tiles") << ": pixel ("
+                                          << i % kPairWidth << ", " << i / kPairWidth << ")";
         }
       }
       // Filtered draws take the general path, whose triangles are always drawn apart.

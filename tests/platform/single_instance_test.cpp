@@ -404,10 +404,10 @@ TEST_F(SingleInstanceTest, EveryEnvironmentLocksTheFoldersInOneOrder) {
     std::vector<std::string> created;
     alignas(inotify_event) char events[4096];
     const ssize_t got = read(watch, events, sizeof events);
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+    for (const char* at = events; at < events + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
       created.push_back(folders[event->wd]);
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      at += sizeof(inotify_event) + event->len;
     }
     close(watch);
     return created;

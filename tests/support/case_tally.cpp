@@ -1,8 +1,7 @@
 // Where VANTOREL_TEST_TALLY names a file, a test program adds lines to it: one for each
-// case it skipped, with the reason ("skipped Suite.Case: reason"), and one as it ends,
-// with the test it was run as (its filter, less a suite's ".*") and its cases passed,
-// failed and skipped ("cases Suite 12 0 1"). The test command's summary counts cases
-// from them.
+// case it skipped ("skipped Suite.Case: reason") and one as it ends, with the test it ran
+// as (its filter, less a suite's ".*") and its cases passed, failed and skipped ("cases
+// Suite 12 0 1"). The test command's summary counts cases from them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,11 +11,10 @@
 
 namespace {
 
-// One write of a short line with O_APPEND: programs running side by side never mix.
+// One short write with O_APPEND: programs running side by side never mix their lines.
 void AddToTally(const std::string& line) {
   const char* tally = std::getenv("VANTOREL_TEST_TALLY");
-  if (tally == nullptr || tally[0] == '\0') return;
-  const int file = open(tally, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int file = tally != nullptr && tally[0] != '\0' ? open(tally, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600) : -1;
   if (file < 0) return;
   (void)!write(file, line.data(), line.size());
   close(file);
@@ -25,13 +23,12 @@ void AddToTally(const std::string& line) {
 class CaseTally : public testing::EmptyTestEventListener {
   void OnTestEnd(const testing::TestInfo& test) override {
     const testing::TestResult& result = *test.result();
-    if (!result.Skipped()) return;
-    std::string reason;
-    for (int i = 0; i < result.total_part_count(); ++i) {
-      if (result.GetTestPartResult(i).skipped()) reason = result.GetTestPartResult(i).message();
+    for (int i = 0; result.Skipped() && i < result.total_part_count(); ++i) {
+      const std::string reason = result.GetTestPartResult(i).message();
+      if (!result.GetTestPartResult(i).skipped()) continue;
+      AddToTally(std::string("skipped ") + test.test_suite_name() + "." + test.name() + ": " +
+                 reason.substr(0, reason.find('\n')) + "\n");
     }
-    AddToTally(std::string("skipped ") + test.test_suite_name() + "." + test.name() + ": " +
-               reason.substr(0, reason.find('\n')) + "\n");
   }
   void OnTestProgramEnd(const testing::UnitTest& run) override {
     std::string test = GTEST_FLAG_GET(filter);
