@@ -31,12 +31,23 @@ struct Coordinates {
   __m256i u[2], v[2];
 };
 
-[[gnu::always_inline]] inline Coordinates CoordinatesAt(std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int first) {
+// The group from the run's first pixel.
+[[gnu::always_inline]] inline Coordinates FirstCoordinates(std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv) {
   Coordinates at;
   for (int half = 0; half < 2; ++half) {
-    const std::int64_t pixel = first + 2 * half;
+    const std::int64_t pixel = 2 * half;
     at.u[half] = _mm256_setr_epi64x(u + pixel * du, u + (pixel + 1) * du, u + (pixel + 4) * du, u + (pixel + 5) * du);
     at.v[half] = _mm256_setr_epi64x(v + pixel * dv, v + (pixel + 1) * dv, v + (pixel + 4) * dv, v + (pixel + 5) * dv);
+  }
+  return at;
+}
+
+// The group `pixels` further on.
+[[gnu::always_inline]] inline Coordinates MovedOn(Coordinates at, std::int64_t du, std::int64_t dv, int pixels) {
+  const __m256i uBy = _mm256_set1_epi64x(du * pixels), vBy = _mm256_set1_epi64x(dv * pixels);
+  for (int half = 0; half < 2; ++half) {
+    at.u[half] = _mm256_add_epi64(at.u[half], uBy);
+    at.v[half] = _mm256_add_epi64(at.v[half], vBy);
   }
   return at;
 }
@@ -79,8 +90,11 @@ template <bool Upright, int Rows, bool Fits>
 // larger, turned or not) reads its `Rows` nearby texel rows instead of gathering, but
 // where they reach past the texture (0: it always gathers).
 template <bool Upright, int Rows>
-void GatherRun(const TextureSampler& t, const NearbyTexelRun& nearby, std::int64_t u, std::int64_t v, std::int64_t du,
-               std::int64_t dv, int count, DWORD* out) {
+void GatherRun(const TextureSampler& texture, const NearbyTexelRun& run, std::int64_t u, std::int64_t v,
+               std::int64_t du, std::int64_t dv, int count, DWORD* out) {
+  // Copies the stores into `out` cannot change: else every group reads them again.
+  const TextureSampler t = texture;
+  const NearbyTexelRun nearby = run;
   const int* base = reinterpret_cast<const int*>(t.bits);
   if constexpr (Upright) base += static_cast<std::ptrdiff_t>(AddressTexel(v, t.height, false)) * (t.pitch / 4);
   auto group = [&](const Coordinates& at, int first, auto fits) __attribute__((always_inline)) {
@@ -96,15 +110,12 @@ void GatherRun(const TextureSampler& t, const NearbyTexelRun& nearby, std::int64
   const int lastWhole = whole - kLanes;
   const bool everyGroupFits = Rows > 0 && NearbyGroupFits(nearby, u, Upright ? 0 : v, &start, &top) &&
                               NearbyGroupFits(nearby, u + lastWhole * du, Upright ? 0 : v + lastWhole * dv, &start, &top);
+  const Coordinates first = FirstCoordinates(u, v, du, dv);
   auto wholeGroups = [&](auto fits) __attribute__((always_inline)) {
-    const __m256i uEight = _mm256_set1_epi64x(kLanes * du), vEight = _mm256_set1_epi64x(kLanes * dv);
-    Coordinates at = CoordinatesAt(u, v, du, dv, 0);
-    for (int first = 0; first < whole; first += kLanes) {
-      group(at, first, fits);
-      for (int half = 0; half < 2; ++half) {
-        at.u[half] = _mm256_add_epi64(at.u[half], uEight);
-        if constexpr (!Upright) at.v[half] = _mm256_add_epi64(at.v[half], vEight);
-      }
+    Coordinates at = first;
+    for (int pixel = 0; pixel < whole; pixel += kLanes) {
+      group(at, pixel, fits);
+      at = MovedOn(at, du, Upright ? 0 : dv, kLanes);
     }
   };
   if (everyGroupFits) {
@@ -112,7 +123,7 @@ void GatherRun(const TextureSampler& t, const NearbyTexelRun& nearby, std::int64
   } else {
     wholeGroups(std::false_type());
   }
-  if (whole < count) group(CoordinatesAt(u, v, du, dv, count - kLanes), count - kLanes, std::false_type());
+  if (whole < count) group(MovedOn(first, du, dv, count - kLanes), count - kLanes, std::false_type());
 }
 
 }  // namespace
