@@ -229,6 +229,6 @@ void D3DTestVisitTransparentTexels(bool on);
 
 // Two triangles sharing an edge are drawn one after the other, each row of each on its
 // own, as before a pair's rows were drawn together (for comparing the two); and how
-// many pairs were drawn together so far.
+// many pairs were set up to be drawn together so far.
 void D3DTestDrawTrianglesApart(bool on);
 int D3DTestJoinedPairs();

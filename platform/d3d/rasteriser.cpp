@@ -451,6 +451,8 @@ bool Rasteriser::SetUpTrianglePair(const Vertex* six, PairSetUp* pair) {
   }
   pair->diffuse = six[0].diffuse;
   pair->specular = six[0].specular;
+  // Once a pair, where it is set up: not in every tile that draws it.
+  D3DCountJoinedPair();
   return true;
 }
 
@@ -488,7 +490,6 @@ void Rasteriser::DrawTrianglePair(const PairSetUp& pair) {
     }
     EmitPairRow(row, left, right);
   }
-  D3DCountJoinedPair();
 }
 
 bool Rasteriser::DrawTrianglePair(const Vertex* six) {

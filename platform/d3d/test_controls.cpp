@@ -21,7 +21,7 @@ int g_specialisedDraws = 0;
 bool g_sse2Only = false;
 bool g_visitTransparent = false;
 bool g_trianglesApart = false;
-std::atomic<int> g_joinedPairs{0};  // counted by the drawing threads
+std::atomic<int> g_joinedPairs{0};  // counted where pairs are set up
 std::vector<DDPIXELFORMAT> g_offeredFormats;
 
 }  // namespace
