@@ -71,6 +71,11 @@ struct StageSetup {
 // What the specialised routines read and write through, chosen with them per draw: they
 // shade 0xAARRGGBB pixels, chunk by chunk (of at most kFastChunk pixels).
 constexpr int kFastChunk = 256;
+// `count` pixels' texel coordinates from (u, v), (du, dv) apart.
+struct TexelWalk {
+  std::int64_t u, v, du, dv;
+  int count;
+};
 struct FastConversions {
   // Point-sampled, clamped texels of stage 0 for `count` pixels from (u, v).
   void (*readTexels)(const TextureSampler& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,

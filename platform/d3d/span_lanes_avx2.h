@@ -4,6 +4,7 @@
 
 #include <immintrin.h>
 
+#include "d3d/pair_row_texels_avx2.h"
 #include "kernel/win_types.h"
 
 namespace {
@@ -13,6 +14,8 @@ struct Avx2Lanes {
   static constexpr int kPixels = 8;
   static constexpr int kAllBytes = -1;  // ByteMask of an all-ones register
   static constexpr bool kPermutes = true;
+  // Gathers the texels of a turned pair's short row a register at a time.
+  using PairTexels = PairRowTexels;
 
   static V Load(const DWORD* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(DWORD* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
