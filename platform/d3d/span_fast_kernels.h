@@ -235,6 +235,38 @@ bool ReadsTexelsInPlace(const TextureSampler& t, const SpanBlock& block) {
          firstRow >= 0 && firstRow < t.height && lastRow >= 0 && lastRow < t.height;
 }
 
+// A turned row shorter than this (of a pair or of one triangle), of 32-bit texels stored
+// as shaded onto a 32-bit target, is fetched and shaded a register at a time where the
+// lanes gather.
+constexpr int kShortTurnedRow = 64;
+
+TexelWalk WalkOf(const SpanBlock& part) {
+  return {part.u[0].start, part.v[0].start, part.u[0].step, part.v[0].step, part.count};
+}
+
+// A row of two parts side by side (the second may be empty) so, each register's texels
+// gathered from both parts at once; false (nothing drawn) where it is not taken so.
+template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
+bool ShadeShortTurnedRow(const DrawContext& c, const TexelWalk& first, const TexelWalk& second, const Constants<L>& k,
+                         BYTE* destination) {
+  const int total = first.count + second.count;
+  const TextureSampler& t = c.textures[0];
+  typename L::PairTexels texels;
+  if (total >= kShortTurnedRow || c.fast.widenTarget != nullptr || t.kind != DDrawPixelKind::A8R8G8B8 ||
+      !texels.Start(t, first, second)) {
+    return false;
+  }
+  auto* pixels = reinterpret_cast<DWORD*>(destination);
+  int pixel = 0;
+  for (; pixel + L::kPixels <= total; pixel += L::kPixels) Shade<L, C, A, Discard, B>(pixels + pixel, texels.At(pixel), k);
+  if (pixel == total) return true;
+  DWORD rest[L::kPixels] = {};
+  __builtin_memcpy(rest, pixels + pixel, (total - pixel) * sizeof(DWORD));
+  Shade<L, C, A, Discard, B>(rest, texels.At(pixel), k);
+  __builtin_memcpy(pixels + pixel, rest, (total - pixel) * sizeof(DWORD));
+  return true;
+}
+
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
 void FastSpan(const DrawContext& c, const SpanBlock& block) {
   // A white or opaque diffuse changes nothing in a product: take the plain texel.
@@ -252,6 +284,13 @@ void FastSpan(const DrawContext& c, const SpanBlock& block) {
     return c.targetBits + static_cast<std::ptrdiff_t>(block.y + row) * c.targetPitch +
            static_cast<std::ptrdiff_t>(block.x) * fast.targetBytesPerPixel;
   };
+  if constexpr (requires { typename L::PairTexels; }) {
+    const TexelWalk none{0, 0, 0, 0, 0};
+    if (block.rows == 1 && block.v[0].step != 0 && !c.untextured &&
+        ShadeShortTurnedRow<L, C, A, Discard, B>(c, WalkOf(block), none, k, destinationRow(0))) {
+      return;
+    }
+  }
   // Opaque texels laid out as the target's pixels change only in the target's unused
   // bits: their rows, read in place, are copied.
   const bool copyable = C == ColourFrom::Texel && B == BlendKind::Off && !Discard && fast.texelsCopied;
@@ -319,37 +358,6 @@ void FastSpan(const DrawContext& c, const SpanBlock& block) {
   }
 }
 
-// A turned pair's row shorter than this, of 32-bit texels stored as shaded onto a
-// 32-bit target, is fetched and shaded a register at a time where the lanes gather.
-constexpr int kShortPairRow = 64;
-
-TexelWalk WalkOf(const SpanBlock& part) {
-  return {part.u[0].start, part.v[0].start, part.u[0].step, part.v[0].step, part.count};
-}
-
-// The two blocks' row so, each register's texels gathered from both parts at once;
-// false (nothing drawn) where it is not taken so.
-template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
-bool ShadeShortPairRow(const DrawContext& c, const SpanBlock& left, const SpanBlock& right, const Constants<L>& k,
-                       BYTE* destination) {
-  const int total = left.count + right.count;
-  const TextureSampler& t = c.textures[0];
-  typename L::PairTexels texels;
-  if (total >= kShortPairRow || c.fast.widenTarget != nullptr || t.kind != DDrawPixelKind::A8R8G8B8 ||
-      !texels.Start(t, WalkOf(left), WalkOf(right))) {
-    return false;
-  }
-  auto* pixels = reinterpret_cast<DWORD*>(destination);
-  int pixel = 0;
-  for (; pixel + L::kPixels <= total; pixel += L::kPixels) Shade<L, C, A, Discard, B>(pixels + pixel, texels.At(pixel), k);
-  if (pixel == total) return true;
-  DWORD rest[L::kPixels] = {};
-  __builtin_memcpy(rest, pixels + pixel, (total - pixel) * sizeof(DWORD));
-  Shade<L, C, A, Discard, B>(rest, texels.At(pixel), k);
-  __builtin_memcpy(pixels + pixel, rest, (total - pixel) * sizeof(DWORD));
-  return true;
-}
-
 // Two one-row blocks side by side (the same flat colours): their texels fetched one after
 // the other and shaded as one run, a chunk at a time. Each pixel is shaded on its own,
 // so as in its block.
@@ -376,7 +384,7 @@ void FastJoinedSpan(const DrawContext& c, const SpanBlock& left, const SpanBlock
   BYTE* destination = c.targetBits + static_cast<std::ptrdiff_t>(left.y) * c.targetPitch +
                       static_cast<std::ptrdiff_t>(left.x) * fast.targetBytesPerPixel;
   if constexpr (requires { typename L::PairTexels; }) {
-    if (ShadeShortPairRow<L, C, A, Discard, B>(c, left, right, k, destination)) return;
+    if (ShadeShortTurnedRow<L, C, A, Discard, B>(c, WalkOf(left), WalkOf(right), k, destination)) return;
   }
   DWORD texels[kChunk];
   const int total = left.count + right.count;
