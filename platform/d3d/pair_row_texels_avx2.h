@@ -9,9 +9,9 @@
 
 #include <climits>
 #include <cstdint>
-#include <initializer_list>
 
 #include "d3d/draw_context.h"
+#include "d3d/texel_lanes_avx2.h"
 
 namespace {
 
@@ -39,16 +39,14 @@ class PairRowTexels {
   __m256i At(int pixel) const {
     __m256i u[2], v[2];
     for (int half = 0; half < 2; ++half) {
-      // Lanes 0, 1, 4, 5 of the group in the first register, 2, 3, 6, 7 in the second,
-      // so that one shuffle takes their indices (the high words) in order.
       const __m256i lanes = _mm256_add_epi64(_mm256_set1_epi64x(pixel), _mm256_setr_epi64x(0, 1, 4, 5));
       const __m256i pixels = _mm256_add_epi64(lanes, _mm256_set1_epi64x(2 * half));
       const __m256i inFirst = _mm256_cmpgt_epi64(_mm256_set1_epi64x(firstCount_), pixels);
       u[half] = Select(inFirst, parts_[0].U(pixel, half), parts_[1].U(pixel, half));
       v[half] = Select(inFirst, parts_[0].V(pixel, half), parts_[1].V(pixel, half));
     }
-    const __m256i columns = Clamped(HighWords(u), lastColumn_);
-    const __m256i rows = Clamped(HighWords(v), lastRow_);
+    const __m256i columns = ClampedIndices(TexelIndices(u), lastColumn_);
+    const __m256i rows = ClampedIndices(TexelIndices(v), lastRow_);
     return _mm256_i32gather_epi32(base_, _mm256_add_epi32(_mm256_mullo_epi32(rows, pitchWords_), columns), 4);
   }
 
@@ -63,37 +61,20 @@ class PairRowTexels {
       Part p;
       p.du = run.du;
       p.dv = run.dv;
-      Spread(run.u + from * run.du, run.du, p.u);
-      Spread(run.v + from * run.dv, run.dv, p.v);
+      SpreadCoordinate(run.u + from * run.du, run.du, p.u);
+      SpreadCoordinate(run.v + from * run.dv, run.dv, p.v);
       return p;
-    }
-    // A coordinate `at` pixel 0 over the lanes of both registers.
-    static void Spread(std::int64_t at, std::int64_t step, __m256i (&lanes)[2]) {
-      lanes[0] = _mm256_setr_epi64x(at, at + step, at + 4 * step, at + 5 * step);
-      lanes[1] = _mm256_add_epi64(lanes[0], _mm256_set1_epi64x(2 * step));
     }
     __m256i U(int pixel, int half) const { return _mm256_add_epi64(u[half], _mm256_set1_epi64x(du * pixel)); }
     __m256i V(int pixel, int half) const { return _mm256_add_epi64(v[half], _mm256_set1_epi64x(dv * pixel)); }
   };
 
-  // Whether the run's texel indices fit 32 bits: the lanes clamp their low words.
   static bool Fits(const TexelWalk& run) {
-    for (std::int64_t at : {run.u, run.u + run.du * (run.count - 1), run.v, run.v + run.dv * (run.count - 1)}) {
-      const std::int64_t index = at >> kTexelFractionBits;
-      if (index < INT_MIN || index > INT_MAX) return false;
-    }
-    return true;
+    return IndicesFit(run.u, run.du, run.count) && IndicesFit(run.v, run.dv, run.count);
   }
   static __m256i Select(__m256i mask, __m256i ifSet, __m256i otherwise) {
     return _mm256_castpd_si256(
         _mm256_blendv_pd(_mm256_castsi256_pd(otherwise), _mm256_castsi256_pd(ifSet), _mm256_castsi256_pd(mask)));
-  }
-  static __m256i HighWords(const __m256i (&coordinates)[2]) {
-    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(coordinates[0]),
-                                                 _mm256_castsi256_ps(coordinates[1]), _MM_SHUFFLE(3, 1, 3, 1)));
-  }
-  static __m256i Clamped(__m256i index, __m256i highest) {
-    return _mm256_min_epi32(_mm256_max_epi32(index, _mm256_setzero_si256()), highest);
   }
 
   const int* base_ = nullptr;

@@ -10,23 +10,13 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "d3d/texel_lanes_avx2.h"
 #include "texels/nearby_texels_avx2.h"
 
 namespace {
 
-constexpr int kLanes = 8;
+constexpr int kLanes = kTexelLanes;
 
-// Whether every texel index of the run, along one coordinate, fits in 32 bits: the
-// lanes clamp the low words of the indices.
-bool IndicesFit(std::int64_t start, std::int64_t step, int count) {
-  const std::int64_t first = start >> kTexelFractionBits;
-  const std::int64_t last = (start + step * (count - 1)) >> kTexelFractionBits;
-  return first >= INT_MIN && first <= INT_MAX && last >= INT_MIN && last <= INT_MAX;
-}
-
-// The coordinates of eight pixels, four to a register: pixels 0, 1, 4 and 5 of the group
-// in the first, 2, 3, 6 and 7 in the second, so that one shuffle takes their texel
-// indices (the high words) in order.
 struct Coordinates {
   __m256i u[2], v[2];
 };
@@ -34,11 +24,8 @@ struct Coordinates {
 // The group from the run's first pixel.
 [[gnu::always_inline]] inline Coordinates FirstCoordinates(std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv) {
   Coordinates at;
-  for (int half = 0; half < 2; ++half) {
-    const std::int64_t pixel = 2 * half;
-    at.u[half] = _mm256_setr_epi64x(u + pixel * du, u + (pixel + 1) * du, u + (pixel + 4) * du, u + (pixel + 5) * du);
-    at.v[half] = _mm256_setr_epi64x(v + pixel * dv, v + (pixel + 1) * dv, v + (pixel + 4) * dv, v + (pixel + 5) * dv);
-  }
+  SpreadCoordinate(u, du, at.u);
+  SpreadCoordinate(v, dv, at.v);
   return at;
 }
 
@@ -50,15 +37,6 @@ struct Coordinates {
     at.v[half] = _mm256_add_epi64(at.v[half], vBy);
   }
   return at;
-}
-
-__m256i TexelIndices(const __m256i (&coordinates)[2]) {
-  return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(coordinates[0]),
-                                               _mm256_castsi256_ps(coordinates[1]), _MM_SHUFFLE(3, 1, 3, 1)));
-}
-
-__m256i Clamped(__m256i index, __m256i highest) {
-  return _mm256_min_epi32(_mm256_max_epi32(index, _mm256_setzero_si256()), highest);
 }
 
 // Eight texels of the group from (u, v): read from the `Rows` nearby texel rows where
@@ -75,10 +53,10 @@ template <bool Upright, int Rows, bool Fits>
     return FetchNearbyTexels<Rows>(t.pitch, corner, _mm256_sub_epi32(columns, _mm256_set1_epi32(static_cast<int>(start))),
                                    _mm256_sub_epi32(rows, _mm256_set1_epi32(static_cast<int>(top))));
   }
-  columns = Clamped(columns, _mm256_set1_epi32(t.width - 1));
+  columns = ClampedIndices(columns, _mm256_set1_epi32(t.width - 1));
   if constexpr (!Upright) {
     columns = _mm256_add_epi32(
-        _mm256_mullo_epi32(Clamped(rows, _mm256_set1_epi32(t.height - 1)), _mm256_set1_epi32(static_cast<int>(t.pitch / 4))),
+        _mm256_mullo_epi32(ClampedIndices(rows, _mm256_set1_epi32(t.height - 1)), _mm256_set1_epi32(static_cast<int>(t.pitch / 4))),
         columns);
   }
   return _mm256_i32gather_epi32(base, columns, 4);
