@@ -69,8 +69,9 @@ struct StageSetup {
 };
 
 // What the specialised routines read and write through, chosen with them per draw: they
-// shade 0xAARRGGBB pixels, chunk by chunk (of at most kFastChunk pixels).
-constexpr int kFastChunk = 256;
+// shade 0xAARRGGBB pixels, chunk by chunk (of at most kFastChunk pixels: a whole row of
+// the game's screen, since a row cut into chunks fetches each piece's texels apart).
+constexpr int kFastChunk = 1024;
 // `count` pixels' texel coordinates from (u, v), (du, dv) apart.
 struct TexelWalk {
   std::int64_t u, v, du, dv;
