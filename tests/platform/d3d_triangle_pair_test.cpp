@@ -1,6 +1,7 @@
 // Turned sprites, whose two triangles are drawn a row of both at a time (long rows cut to
-// the pixels that may show a texel), leave every pixel as the two triangles drawn one
-// after the other do: random sprites, some in a clear margin, at random angles, scales
+// the pixels that may show a texel, short ones a register of both at once), leave every
+// pixel as the two triangles drawn one after the other do, and as the general path
+// draws them: random sprites, some in a clear margin, at random angles, scales
 // and sub-pixel places (some over the target's edges, some quads bent out of true), in
 // each set-up the library draws with, on 32- and 16-bit targets, serially (with SSE2 lanes) and in tiles.
 #include <algorithm>
@@ -33,7 +34,13 @@ const PairSetUp kPairSetUps[] = {
 
 class D3DTrianglePairs : public D3DTest {
  protected:
-  void TearDown() override { D3DTestDrawTrianglesApart(false), D3DTest::TearDown(); }
+  void TearDown() override {
+    D3DTestDrawTrianglesApart(false);
+    D3DTestUseGeneralPathOnly(false);
+    D3DTest::TearDown();
+  }
+
+  enum class Drawing { kGeneralPath, kTrianglesApart, kTogether };
 
   // The six vertices of a sprite of w x h texels turned by `angle` and scaled about
   // (cx, cy), as the library sends it; `bend` moves the bottom-right corner off true.
@@ -50,9 +57,9 @@ class D3DTrianglePairs : public D3DTest {
     return {tl, tr, bl, br, bl, tr};
   }
 
-  // The target after the seeded sprites, drawn with the triangles of each pair apart or
-  // not; the number of pairs drawn together on the way.
-  std::vector<DWORD> Render(const PairSetUp& setUp, const DDPIXELFORMAT& format, unsigned seed, bool apart,
+  // The target after the seeded sprites, drawn so; the number of pairs drawn together on
+  // the way.
+  std::vector<DWORD> Render(const PairSetUp& setUp, const DDPIXELFORMAT& format, unsigned seed, Drawing drawing,
                             int* joined) {
     std::mt19937 random(seed);
     auto uniform = [&random](float low, float high) {
@@ -79,7 +86,8 @@ class D3DTrianglePairs : public D3DTest {
     DDCOLORKEY key{clear, clear};
     EXPECT_EQ(texture->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
 
-    D3DTestDrawTrianglesApart(apart);
+    D3DTestDrawTrianglesApart(drawing == Drawing::kTrianglesApart);
+    D3DTestUseGeneralPathOnly(drawing == Drawing::kGeneralPath);
     StartDevice(target);
     UseTexture(texture);
     if (setUp.modulate) {
@@ -111,7 +119,7 @@ class D3DTrianglePairs : public D3DTest {
   }
 };
 
-TEST_F(D3DTrianglePairs, RowsOfBothTrianglesShowWhatTheTrianglesApartShow) {
+TEST_F(D3DTrianglePairs, PairsDrawnEitherWayShowWhatTheGeneralPathShows) {
   const KeepDrawThreads kept;
   for (const DDPIXELFORMAT& format : {Xrgb8888Format(), Rgb565Format()}) {
     for (const PairSetUp& setUp : kPairSetUps) {
@@ -121,15 +129,31 @@ TEST_F(D3DTrianglePairs, RowsOfBothTrianglesShowWhatTheTrianglesApartShow) {
         // The lanes of either instruction set: SSE2 on the serial drawing.
         D3DTestUseSse2Only(threads == 0);
         for (unsigned seed = 1; seed <= 25; ++seed) {
-          int joined = 0, none = 0;
-          const std::vector<DWORD> apart = Render(setUp, format, seed, true, &none);
-          const std::vector<DWORD> together = Render(setUp, format, seed, false, &joined);
-          EXPECT_EQ(none, 0);
-          joinedInAll += joined;
-          const auto i = std::mismatch(apart.begin(), apart.end(), together.begin()).first - apart.begin();
-          ASSERT_EQ(i, std::ssize(apart)) << setUp.name << ", " << format.dwRGBBitCount << "-bit, seed " << seed << ", "
-                                          << (threads == 0 ? "serially with SSE2" : "in tiles") << ": pixel ("
-                                          << i % kPairWidth << ", " << i / kPairWidth << ")";
+          // Some seeds in tiles (AVX2 lanes, whose short rows gather both triangles at
+          // once) hold both ways to the general path, the others the pair to its
+          // triangles apart.
+          std::vector<Drawing> drawings{Drawing::kTrianglesApart, Drawing::kTogether};
+          if (threads != 0 && seed % 3 == 0) drawings.insert(drawings.begin(), Drawing::kGeneralPath);
+          std::vector<DWORD> reference;
+          for (Drawing drawing : drawings) {
+            int joined = 0;
+            const std::vector<DWORD> drawn = Render(setUp, format, seed, drawing, &joined);
+            if (drawing == Drawing::kTogether) {
+              joinedInAll += joined;
+            } else {
+              EXPECT_EQ(joined, 0);
+            }
+            if (reference.empty()) {
+              reference = drawn;
+              continue;
+            }
+            const auto i = std::mismatch(reference.begin(), reference.end(), drawn.begin()).first - reference.begin();
+            ASSERT_EQ(i, std::ssize(reference))
+                << setUp.name << ", " << (drawing == Drawing::kTogether ? "together" : "apart") << ", "
+                << format.dwRGBBitCount << "-bit, seed " << seed << ", "
+                << (threads == 0 ? "serially with SSE2" : "in tiles") << ": pixel (" << i % kPairWidth << ", "
+                << i / kPairWidth << ")";
+          }
         }
       }
       // Filtered draws take the general path, whose triangles are always drawn apart.
