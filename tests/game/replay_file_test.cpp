@@ -248,16 +248,11 @@ TEST(ReplayFiles, AnotherUsersLinkIsSaidTrulyWhateverTheMomentItComes) {
   {
     ScratchDirectory scratch;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ExitStatusAs(0,
-                           [] {
-                             LoadSaveData();
-                             const bool linked = ::symlink("elsewhere.dat", kSaveFileName) == 0 &&
-                                                 ::lchown(kSaveFileName, kTheirs, kTheirs) == 0;
-                             const int first = WriteSaveData();
-                             ::unlink(kSaveFileName);
-                             return linked && first == -1 && WriteSaveData() == -1 ? 0 : 1;
-                           }),
-              0);
+    EXPECT_EQ(ExitStatusAs(0, [] {
+      LoadSaveData();
+      const int unlinked = ::symlink("elsewhere.dat", kSaveFileName) | ::lchown(kSaveFileName, kTheirs, kTheirs);
+      return unlinked == 0 && WriteSaveData() == -1 && (::unlink(kSaveFileName), WriteSaveData() == -1) ? 0 : 1;
+    }), 0);
     const std::string said = testing::internal::GetCapturedStderr();  // after the program's name
     EXPECT_EQ(said.substr(said.find(' ') + 1),
               reinterpret_cast<const char*>(u8"右記のリンクは別のユーザー（uid 2345）のものなので、"

@@ -1,10 +1,9 @@
 // Turned sprites, whose two triangles are drawn a row of both at a time (long rows cut to
-// the pixels that may show a texel, short ones a register of both at once), leave every
-// pixel as the two triangles drawn one after the other do, and as the general path
-// draws them: random sprites, some in a clear margin, at random angles, scales
+// the pixels that may show a texel), leave every pixel as the two triangles drawn one
+// after the other do: random sprites, some in a clear margin, at random angles, scales
 // and sub-pixel places (some over the target's edges, some quads bent out of true), in
-// each set-up the library draws with, on 32- and 16-bit targets, serially (with SSE2 lanes) and in tiles.
-#include <algorithm>
+// each set-up the library draws with, on 32- and 16-bit targets, serially (SSE2 lanes) and
+// in tiles (AVX2 lanes, some seeds also against the general path).
 #include <cmath>
 #include <random>
 
@@ -15,32 +14,30 @@ namespace {
 
 constexpr int kPairWidth = 160, kPairHeight = 120;
 
-// The texel alone or times the diffuse; blending on, its factors; bilinear; keyed and alpha-tested.
 struct PairSetUp {
   const char* name;
-  bool modulate, blend;
-  DWORD source, destination;
-  bool bilinear, keyedAndTested;
+  bool modulate;  // texel x diffuse, else the texel alone
+  DWORD blend[3];  // enable, source, destination
+  bool bilinear;
+  bool keyed;
+  bool alphaTest;
 };
 
 const PairSetUp kPairSetUps[] = {
-    {"opaque", false, false, D3DBLEND_ONE, D3DBLEND_ZERO, false, false},
-    {"alpha", false, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, false},
-    {"alpha, tinted", true, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, false},
-    {"add, tinted", true, true, D3DBLEND_SRCALPHA, D3DBLEND_ONE, false, false},
-    {"keyed, alpha-tested", false, false, D3DBLEND_ONE, D3DBLEND_ZERO, false, true},
-    {"alpha, filtered", true, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, true, false},
+    {"opaque", false, {FALSE, D3DBLEND_ONE, D3DBLEND_ZERO}, false, false, false},
+    {"alpha", false, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, false, false, false},
+    {"alpha, tinted", true, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, false, false, false},
+    {"add, tinted", true, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_ONE}, false, false, false},
+    {"keyed, alpha-tested", false, {FALSE, D3DBLEND_ONE, D3DBLEND_ZERO}, false, true, true},
+    {"alpha, filtered", true, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, true, false, false},
 };
 
 class D3DTrianglePairs : public D3DTest {
  protected:
   void TearDown() override {
     D3DTestDrawTrianglesApart(false);
-    D3DTestUseGeneralPathOnly(false);
     D3DTest::TearDown();
   }
-
-  enum class Drawing { kGeneralPath, kTrianglesApart, kTogether };
 
   // The six vertices of a sprite of w x h texels turned by `angle` and scaled about
   // (cx, cy), as the library sends it; `bend` moves the bottom-right corner off true.
@@ -57,10 +54,10 @@ class D3DTrianglePairs : public D3DTest {
     return {tl, tr, bl, br, bl, tr};
   }
 
-  // The target after the seeded sprites, drawn so; the number of pairs drawn together on
-  // the way.
-  std::vector<DWORD> Render(const PairSetUp& setUp, const DDPIXELFORMAT& format, unsigned seed, Drawing drawing,
-                            int* joined) {
+  // The target after the seeded sprites, drawn with the triangles of each pair apart or
+  // not (or by the general path); the number of pairs drawn together on the way.
+  std::vector<DWORD> Render(const PairSetUp& setUp, const DDPIXELFORMAT& format, unsigned seed, bool apart,
+                            int* joined, bool general = false) {
     std::mt19937 random(seed);
     auto uniform = [&random](float low, float high) {
       return std::uniform_real_distribution<float>(low, high)(random);
@@ -78,16 +75,17 @@ class D3DTrianglePairs : public D3DTest {
     const DWORD clear = 0x00123456u;
     const int marginX = seed % 2 == 0 ? 0 : 1 + static_cast<int>(random() % (w / 3 + 1));
     const int marginY = seed % 2 == 0 ? 0 : 1 + static_cast<int>(random() % (h / 3 + 1));
-    for (int i = 0; i < w * h; ++i) {
-      const int x = i % w, y = i / w;
-      if (x < marginX || x >= w - marginX || y < marginY || y >= h - marginY) texels[i] = clear;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (x < marginX || x >= w - marginX || y < marginY || y >= h - marginY) texels[y * w + x] = clear;
+      }
     }
     PutPixels(texture, texels, w, h);
     DDCOLORKEY key{clear, clear};
     EXPECT_EQ(texture->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
 
-    D3DTestDrawTrianglesApart(drawing == Drawing::kTrianglesApart);
-    D3DTestUseGeneralPathOnly(drawing == Drawing::kGeneralPath);
+    D3DTestDrawTrianglesApart(apart);
+    D3DTestUseGeneralPathOnly(general);
     StartDevice(target);
     UseTexture(texture);
     if (setUp.modulate) {
@@ -95,14 +93,12 @@ class D3DTrianglePairs : public D3DTest {
     } else {
       TexelsOnly();
     }
-    SetBlend(setUp.blend, setUp.source, setUp.destination);
-    const DWORD alphaReference = random() % 256;
-    EXPECT_EQ(device_->SetTextureStageState(0, D3DTSS_MAGFILTER, setUp.bilinear ? D3DTFG_LINEAR : D3DTFG_POINT) |
-                  device_->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, setUp.keyedAndTested) |
-                  device_->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, setUp.keyedAndTested) |
-                  device_->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATER) |
-                  device_->SetRenderState(D3DRENDERSTATE_ALPHAREF, alphaReference),
-              D3D_OK);
+    SetBlend(setUp.blend[0] != FALSE, setUp.blend[1], setUp.blend[2]);
+    EXPECT_EQ(device_->SetTextureStageState(0, D3DTSS_MAGFILTER, setUp.bilinear ? D3DTFG_LINEAR : D3DTFG_POINT), D3D_OK);
+    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, setUp.keyed), D3D_OK);
+    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, setUp.alphaTest), D3D_OK);
+    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATER), D3D_OK);
+    EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHAREF, random() % 256), D3D_OK);
     const int before = D3DTestJoinedPairs();
     for (int sprite = 0; sprite < 8; ++sprite) {
       const float cx = uniform(-30, kPairWidth + 30), cy = uniform(-30, kPairHeight + 30);
@@ -126,33 +122,20 @@ TEST_F(D3DTrianglePairs, PairsDrawnEitherWayShowWhatTheGeneralPathShows) {
       int joinedInAll = 0;
       for (int threads : {0, 3}) {
         SetDrawThreads(threads);
-        // The lanes of either instruction set: SSE2 on the serial drawing.
         D3DTestUseSse2Only(threads == 0);
         for (unsigned seed = 1; seed <= 25; ++seed) {
-          // Some seeds in tiles (AVX2 lanes, whose short rows gather both triangles at
-          // once) hold both ways to the general path, the others the pair to its
-          // triangles apart.
-          std::vector<Drawing> drawings{Drawing::kTrianglesApart, Drawing::kTogether};
-          if (threads != 0 && seed % 3 == 0) drawings.insert(drawings.begin(), Drawing::kGeneralPath);
-          std::vector<DWORD> reference;
-          for (Drawing drawing : drawings) {
-            int joined = 0;
-            const std::vector<DWORD> drawn = Render(setUp, format, seed, drawing, &joined);
-            if (drawing == Drawing::kTogether) {
-              joinedInAll += joined;
-            } else {
-              EXPECT_EQ(joined, 0);
-            }
-            if (reference.empty()) {
-              reference = drawn;
-              continue;
-            }
-            const auto i = std::mismatch(reference.begin(), reference.end(), drawn.begin()).first - reference.begin();
-            ASSERT_EQ(i, std::ssize(reference))
-                << setUp.name << ", " << (drawing == Drawing::kTogether ? "together" : "apart") << ", "
-                << format.dwRGBBitCount << "-bit, seed " << seed << ", "
-                << (threads == 0 ? "serially with SSE2" : "in tiles") << ": pixel (" << i % kPairWidth << ", "
-                << i / kPairWidth << ")";
+          int joined = 0, none = 0;
+          const std::vector<DWORD> apart = Render(setUp, format, seed, true, &none);
+          const std::vector<DWORD> together = Render(setUp, format, seed, false, &joined);
+          const bool checksGeneral = threads != 0 && seed % 3 == 0;
+          const std::vector<DWORD> general = checksGeneral ? Render(setUp, format, seed, true, &none, true) : apart;
+          EXPECT_EQ(none, 0);
+          joinedInAll += joined;
+          for (std::size_t i = 0; i < apart.size(); ++i) {
+            ASSERT_EQ(together[i], apart[i]) << setUp.name << ", " << format.dwRGBBitCount << "-bit, seed " << seed
+                                             << ", " << threads << " draw threads: pixel (" << i % kPairWidth << ", "
+                                             << i / kPairWidth << ")";
+            ASSERT_EQ(apart[i], general[i]) << setUp.name << ", seed " << seed << ": the general path, pixel " << i;
           }
         }
       }

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -397,22 +396,21 @@ TEST_F(SingleInstanceTest, EveryEnvironmentLocksTheFoldersInOneOrder) {
   const auto lockOrder = [&](const char* runtime) {
     runtime != nullptr ? setenv("XDG_RUNTIME_DIR", runtime, 1) : unsetenv("XDG_RUNTIME_DIR");
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    std::map<int, std::string> folders;
-    for (const std::string& folder : {own, system}) folders[inotify_add_watch(watch, folder.c_str(), IN_CREATE)] = folder;
+    for (const std::string& folder : {own, system}) inotify_add_watch(watch, folder.c_str(), IN_CREATE);  // watches 1, 2
     EXPECT_EQ(ClaimWorkingFolder(kClass), FolderClaim::kMade);
     ReleaseWorkingFolder();
-    std::vector<std::string> created;
+    std::vector<int> created;  // the watches, as their files appear
     alignas(inotify_event) char events[4096];
     const ssize_t got = read(watch, events, sizeof events);
     for (const char* at = events; at < events + got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(at);
-      created.push_back(folders[event->wd]);
+      created.push_back(event->wd);
       at += sizeof(inotify_event) + event->len;
     }
     close(watch);
     return created;
   };
-  const std::vector<std::string> ownNamed = lockOrder(own.c_str());
+  const std::vector<int> ownNamed = lockOrder(own.c_str());
   EXPECT_EQ(ownNamed.size(), 2u);
   EXPECT_EQ(lockOrder(nullptr), ownNamed);
 }

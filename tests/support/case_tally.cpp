@@ -1,7 +1,6 @@
-// Where VANTOREL_TEST_TALLY names a file, a test program adds lines to it: one for each
-// case it skipped ("skipped Suite.Case: reason") and one as it ends, with the test it ran
-// as (its filter, less a suite's ".*") and its cases passed, failed and skipped ("cases
-// Suite 12 0 1"). The test command's summary counts cases from them.
+// Where VANTOREL_TEST_TALLY names a file, a test program adds a line to it for each case
+// it skipped ("skipped Suite.Case: reason") and one as it ends: the test it ran as (its
+// filter, less ".*") and its cases passed, failed and skipped ("cases Suite 12 0 1").
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,19 +14,17 @@ namespace {
 void AddToTally(const std::string& line) {
   const char* tally = std::getenv("VANTOREL_TEST_TALLY");
   const int file = tally != nullptr && tally[0] != '\0' ? open(tally, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600) : -1;
-  if (file < 0) return;
-  (void)!write(file, line.data(), line.size());
-  close(file);
+  if (file >= 0) (void)!write(file, line.data(), line.size()), close(file);
 }
 
 class CaseTally : public testing::EmptyTestEventListener {
   void OnTestEnd(const testing::TestInfo& test) override {
-    const testing::TestResult& result = *test.result();
-    for (int i = 0; result.Skipped() && i < result.total_part_count(); ++i) {
-      const std::string reason = result.GetTestPartResult(i).message();
-      if (!result.GetTestPartResult(i).skipped()) continue;
-      AddToTally(std::string("skipped ") + test.test_suite_name() + "." + test.name() + ": " +
-                 reason.substr(0, reason.find('\n')) + "\n");
+    for (int i = 0; test.result()->Skipped() && i < test.result()->total_part_count(); ++i) {
+      const testing::TestPartResult& part = test.result()->GetTestPartResult(i);
+      const std::string reason = part.message();
+      if (part.skipped())
+        AddToTally(std::string("skipped ") + test.test_suite_name() + "." + test.name() + ": " +
+                   reason.substr(0, reason.find('\n')) + "\n");
     }
   }
   void OnTestProgramEnd(const testing::UnitTest& run) override {
