@@ -43,7 +43,8 @@ Vertex ReadVertex(const PrimitiveBatch& batch, DWORD position) {
 }
 
 // Triangle lists: the library sends rectangles as pairs of triangles, drawn as one block
-// when they form an upright one, else a row of both triangles at a time. The target under the pair a few pairs ahead is asked for early.
+// when they form an upright one, else a row of both triangles at a time. The target
+// under the pair a few pairs ahead is asked for early.
 void DrawTriangleList(Rasteriser& rasteriser, const PrimitiveBatch& batch) {
   DWORD triangles = batch.count / 3;
   for (DWORD t = 0; t < triangles; ++t) {

@@ -260,10 +260,9 @@ bool ShadeShortTurnedRow(const DrawContext& c, const TexelWalk& first, const Tex
   int pixel = 0;
   for (; pixel + L::kPixels <= total; pixel += L::kPixels) Shade<L, C, A, Discard, B>(pixels + pixel, texels.At(pixel), k);
   if (pixel == total) return true;
-  DWORD rest[L::kPixels] = {};
-  __builtin_memcpy(rest, pixels + pixel, (total - pixel) * sizeof(DWORD));
-  Shade<L, C, A, Discard, B>(rest, texels.At(pixel), k);
-  __builtin_memcpy(pixels + pixel, rest, (total - pixel) * sizeof(DWORD));
+  DWORD last[L::kPixels];
+  L::Store(last, texels.At(pixel));
+  ShadeRow<L, C, A, Discard, B>(pixels + pixel, last, total - pixel, k);
   return true;
 }
 
