@@ -50,11 +50,14 @@ int NextReplayFrame() {
 }
 
 // What a fresh program starts with, whatever an earlier session of this process left:
-// no input, every call real, the modes and the run at their start.
+// no input, every call real, the modes, the run and the loadout at their start.
 void StartAfresh() {
   SetScriptedInput(0);
   ResetCallRecorder();
   ResetModeState();
+  // A new game keeps the last run's loadout, and the options' templates take their row
+  // from it: the generator's templates made after a session must see a fresh program's.
+  OptionType = OptionShot = 0;
 }
 
 }  // namespace
