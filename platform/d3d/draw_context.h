@@ -47,6 +47,26 @@ typedef void (*SpanFunction)(const DrawContext& context, const SpanBlock& block)
 // as the span routine shades it.
 typedef void (*JoinedSpanFunction)(const DrawContext& context, const SpanBlock& left, const SpanBlock& right);
 
+// Turned rows shorter than this (a bullet's, a coin's) cost more to set up than to shade.
+constexpr int kShortTurnedRow = 64;
+constexpr int kTurnedRowsAtOnce = 32;
+// Short one-row spans of a turned triangle pair (or of one triangle), handed over
+// together so that the routine's set-up is paid once: each row's pixels [0, split) take
+// triangle `first`'s texel coordinates, the others the other triangle's. Every pixel
+// lies where its triangle's values are known to fit, so each texel index fits 32 bits.
+struct TurnedRows {
+  DWORD diffuse;
+  std::int64_t du[2], dv[2];  // per triangle, a pixel's step
+  int count;
+  struct Row {
+    int x, y;
+    int split, total;
+    int first;
+    std::int64_t u[2], v[2];  // each triangle's coordinates at the row's pixel 0
+  } rows[kTurnedRowsAtOnce];
+};
+typedef void (*TurnedRowsFunction)(const DrawContext& context, const TurnedRows& rows);
+
 struct TextureSampler {
   const BYTE* bits;
   LONG pitch;
@@ -72,11 +92,6 @@ struct StageSetup {
 // shade 0xAARRGGBB pixels, chunk by chunk (of at most kFastChunk pixels: a whole row of
 // the game's screen, since a row cut into chunks fetches each piece's texels apart).
 constexpr int kFastChunk = 1024;
-// `count` pixels' texel coordinates from (u, v), (du, dv) apart.
-struct TexelWalk {
-  std::int64_t u, v, du, dv;
-  int count;
-};
 struct FastConversions {
   // Point-sampled, clamped texels of stage 0 for `count` pixels from (u, v).
   void (*readTexels)(const TextureSampler& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
@@ -138,6 +153,9 @@ struct DrawContext {
   SpanFunction span;
   // The span routine's own way with two blocks of a row, or null (each goes to `span`).
   JoinedSpanFunction joinedSpan;
+  // Its way with short turned rows, where it has one: 32-bit texels onto a 32-bit target,
+  // on lanes that gather. Else null.
+  TurnedRowsFunction turnedRows;
   FastConversions fast;  // set when `span` is a specialised routine
   // Blocks whose coverage is set go through SkipTransparentTexels on their way to
   // `span`.
@@ -149,6 +167,14 @@ void GeneralSpan(const DrawContext& context, const SpanBlock& block);
 // The specialised routine for this set-up (its conversions set in `fast` and its way with
 // joined blocks in `joinedSpan`), or nullptr when only the general path fits.
 SpanFunction ChooseFastSpan(DrawContext* context);
+
+// Whether every texel index of `count` pixels along one coordinate fits in 32 bits, as
+// the vector fetches hold them.
+inline bool IndicesFit(std::int64_t start, std::int64_t step, int count) {
+  const std::int64_t first = start >> kTexelFractionBits;
+  const std::int64_t last = (start + step * (count - 1)) >> kTexelFractionBits;
+  return first >= INT32_MIN && first <= INT32_MAX && last >= INT32_MIN && last <= INT32_MAX;
+}
 
 // One texel fetch with the sampler's addressing.
 inline int AddressTexel(std::int64_t coordinate, int size, bool wrap) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "d3d/shown_columns.h"
 #include "d3d/test_controls.h"
 #include "d3d/triangle_rows.h"
 
@@ -14,9 +15,6 @@ constexpr std::int64_t kSubpixel = TriangleRows::kSubpixel;
 // How much of an area PrefetchArea asks for.
 constexpr int kPrefetchRows = 16;
 constexpr int kPrefetchBytesPerRow = 512;
-// Rows of turned primitives at least this long are cut to the pixels that may show a
-// texel: finding them costs about as much as shading this many.
-constexpr int kRowWorthCutting = 64;
 // Vertices beyond this many pixels are clipped before snapping, so that edge products
 // stay well inside 64 bits.
 constexpr double kGuard = 1 << 20;
@@ -43,6 +41,12 @@ std::int64_t RoundToInt64(double value) {
 
 std::int64_t Snap(double value) {
   return RoundToInt64(std::clamp(value, -kFarAway, kFarAway) * static_cast<double>(kSubpixel));
+}
+
+// A plane's value at (dx, dy) from its origin, in fixed point of `bits` fraction bits.
+std::int64_t FixedAt(const Rasteriser::Plane& plane, double dx, double dy, int bits) {
+  const double value = plane.atOrigin + dx * plane.dx + dy * plane.dy;
+  return RoundToInt64(value * static_cast<double>(std::int64_t{1} << bits));
 }
 
 bool IsFinitePosition(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -288,8 +292,7 @@ bool Rasteriser::StartInCheckedBox(Primitive& p, int left, int right, int y) {
   // Inside the checked box every value fits, with the steps set up for the primitive.
   const double dx = left - p.planes.originX, dy = y - p.planes.originY;
   ForEachInterpolant(p.planes, p.block, [&](const Plane& plane, auto& value, int bits, double) {
-    const double start = plane.atOrigin + dx * plane.dx + dy * plane.dy;
-    value.start = static_cast<decltype(value.start)>(RoundToInt64(start * static_cast<double>(std::int64_t{1} << bits)));
+    value.start = static_cast<decltype(value.start)>(FixedAt(plane, dx, dy, bits));
   });
   p.block.x = left;
   p.block.y = y;
@@ -440,10 +443,7 @@ bool Rasteriser::SetUpTrianglePair(const Vertex* six, PairSetUp* pair) {
     }
     PairSetUp::Triangle& t = pair->triangles[k];
     t = {p.planes.originX, p.planes.originY, p.planes.u[0], p.planes.v[0], p.block.u[0], p.block.v[0], p.checkedBox,
-         TexelBox{}, false, {}, {}};
-    t.cutsRows = p.checkedBox.right - p.checkedBox.left >= kRowWorthCutting &&
-                 SampledRegion(AttributesOf(c, corners[0]), AttributesOf(c, corners[1]), AttributesOf(c, corners[2]),
-                               &t.sampledRegion);
+         {}, {}};
     for (int corner = 0; corner < 3; ++corner) {
       t.x[corner] = Snap(corners[corner].x);
       t.y[corner] = Snap(corners[corner].y);
@@ -451,16 +451,63 @@ bool Rasteriser::SetUpTrianglePair(const Vertex* six, PairSetUp* pair) {
   }
   pair->diffuse = six[0].diffuse;
   pair->specular = six[0].specular;
+  // Where the texels the pair reads that show lie: once, here, for every tile that draws
+  // it.
+  TexelBox region;
+  pair->cutsRows = false;
+  if (PairRegion(six, *pair, &region)) {
+    const TexelCoverage& coverage = FindTexelCoverage(c, region);
+    pair->cutsRows = CutsTurnedRows(coverage);
+    pair->shown = coverage.box;
+  }
   // Once a pair, where it is set up: not in every tile that draws it.
   D3DCountJoinedPair();
   return true;
 }
 
+bool Rasteriser::PairRegion(const Vertex* six, const PairSetUp& pair, TexelBox* region) const {
+  if (!context_.transparent.keyed && !context_.transparent.alphaZero) return false;
+  const Attributes corners[4] = {AttributesOf(context_, six[0]), AttributesOf(context_, six[1]),
+                                 AttributesOf(context_, six[2]), AttributesOf(context_, six[3])};
+  // A pixel inside a triangle snapped to subpixels lies at most half a subpixel either
+  // way from one inside the triangle itself; the fixed point and the planes' rounding
+  // move its coordinates by far less than the rest of the margin.
+  auto range = [&](bool alongV, int size, int* low, int* high) {
+    auto value = [alongV](const Attributes& corner) { return alongV ? corner.v[0] : corner.u[0]; };
+    double least = value(corners[0]), most = least, change = 0;
+    for (const Attributes& corner : corners) {
+      least = std::min(least, value(corner));
+      most = std::max(most, value(corner));
+    }
+    for (const PairSetUp::Triangle& t : pair.triangles) {
+      const Plane& plane = alongV ? t.v : t.u;
+      change = std::max(change, std::fabs(plane.dx) + std::fabs(plane.dy));
+    }
+    const double margin = change * 0.5 / kSubpixel + 1.0 / 1024;
+    least -= margin;
+    most += margin;
+    if (!(least >= -kTexelLimit && most <= kTexelLimit)) return false;
+    *low = static_cast<int>(std::clamp(std::floor(least), 0.0, size - 1.0));
+    *high = static_cast<int>(std::clamp(std::floor(most), static_cast<double>(*low), size - 1.0));
+    return true;
+  };
+  const TextureSampler& t = context_.textures[0];
+  return range(false, t.width, &region->left, &region->right) && range(true, t.height, &region->top, &region->bottom);
+}
+
 void Rasteriser::DrawTrianglePair(const PairSetUp& pair) {
   const DrawContext& c = context_;
+  const TexelBox& shown = pair.shown;
+  if (pair.cutsRows && (shown.left > shown.right || shown.top > shown.bottom)) return;
   std::int64_t first[2], last[2];
   TriangleRows rows[2] = {TriangleRows(pair.triangles[0].x, pair.triangles[0].y, c.scissor),
                           TriangleRows(pair.triangles[1].x, pair.triangles[1].y, c.scissor)};
+  ShownColumns shownColumns[2];
+  bool cuts = pair.cutsRows;
+  // Short rows go to the span routine together.
+  TurnedRows shortRows;
+  shortRows.count = 0;
+  shortRows.diffuse = pair.diffuse;
   for (int k = 0; k < 2; ++k) {
     const PairSetUp::Triangle& t = pair.triangles[k];
     Primitive& p = primitives_[k];
@@ -474,22 +521,63 @@ void Rasteriser::DrawTrianglePair(const PairSetUp& pair) {
     p.block.specular = pair.specular;
     p.block.coverage = nullptr;
     p.checkedBox = t.checkedBox;
-    p.rowCut = nullptr;
-    if (t.cutsRows) {
-      const TexelCoverage& coverage = FindTexelCoverage(c, t.sampledRegion);
-      if (CutsTurnedRows(coverage)) p.rowCut = &coverage;
-    }
+    shortRows.du[k] = t.uSteps.step;
+    shortRows.dv[k] = t.vSteps.step;
+    cuts = cuts && shownColumns[k].Set(t.u, t.v, t.originX, t.originY, shown, c.textures[0].width, c.textures[0].height);
     first[k] = std::max<std::int64_t>(rows[k].Top(), tile_.top);
     last[k] = std::min<std::int64_t>(rows[k].Bottom(), tile_.bottom - 1);
     if (first[k] <= last[k]) rows[k].StartAt(first[k]);
   }
-  for (std::int64_t row = std::min(first[0], first[1]); row <= std::max(last[0], last[1]); ++row) {
-    std::int64_t left[2] = {1, 1}, right[2] = {0, 0};
+  for (std::int64_t y = std::min(first[0], first[1]); y <= std::max(last[0], last[1]); ++y) {
+    PairRow row{static_cast<int>(y), {1, 1}, {0, 0}, {1, 1}, {0, 0}};
+    bool shows = false;
     for (int k = 0; k < 2; ++k) {
-      if (row >= first[k] && row <= last[k]) rows[k].Next(&left[k], &right[k]);
+      if (y < first[k] || y > last[k]) continue;
+      rows[k].Next(&row.left[k], &row.right[k]);
+      if (cuts) {
+        shownColumns[k].Cut(row.y, row.left[k], row.right[k], &row.first[k], &row.last[k]);
+      } else {
+        row.first[k] = row.left[k];
+        row.last[k] = row.right[k];
+      }
+      shows = shows || row.first[k] <= row.last[k];
     }
-    EmitPairRow(row, left, right);
+    if (!shows) continue;
+    if (c.turnedRows == nullptr || !AddShortRow(shortRows, row)) EmitPairRow(row);
+    if (shortRows.count == kTurnedRowsAtOnce) {
+      c.turnedRows(c, shortRows);
+      shortRows.count = 0;
+    }
   }
+  if (shortRows.count > 0) c.turnedRows(c, shortRows);
+}
+
+bool Rasteriser::AddShortRow(TurnedRows& rows, const PairRow& row) {
+  const bool shows[2] = {row.first[0] <= row.last[0], row.first[1] <= row.last[1]};
+  const bool both = shows[0] && shows[1];
+  // The triangle on the row's left, and the pixels from the first to the last that show.
+  const int first = both ? (row.left[0] < row.left[1] ? 0 : 1) : (shows[0] ? 0 : 1), second = 1 - first;
+  const std::int64_t x = row.first[first], end = (both ? row.last[second] : row.last[first]) + 1;
+  if ((both && row.left[second] != row.right[first] + 1) || end - x >= kShortTurnedRow || x < tile_.left ||
+      end > tile_.right) {
+    return false;
+  }
+  TurnedRows::Row& out = rows.rows[rows.count];
+  const std::int64_t split = both ? row.left[second] - x : end - x;
+  out = {static_cast<int>(x), row.y, static_cast<int>(split), static_cast<int>(end - x), first, {}, {}};
+  for (int k = 0; k < 2; ++k) {
+    if (!shows[k]) continue;
+    // Each part's values from its own first pixel, as it would be drawn whole on its own.
+    const Primitive& p = primitives_[k];
+    const RECT& box = p.checkedBox;
+    if (row.left[k] < box.left || row.right[k] >= box.right || row.y < box.top || row.y >= box.bottom) return false;
+    const double dx = static_cast<double>(row.left[k]) - p.planes.originX, dy = row.y - p.planes.originY;
+    out.u[k] = FixedAt(p.planes.u[0], dx, dy, kTexelFractionBits) - (row.left[k] - x) * rows.du[k];
+    out.v[k] = FixedAt(p.planes.v[0], dx, dy, kTexelFractionBits) - (row.left[k] - x) * rows.dv[k];
+  }
+  ++rows.count;
+  Include(RECT{out.x, row.y, out.x + out.total, row.y + 1}, written_);
+  return true;
 }
 
 bool Rasteriser::DrawTrianglePair(const Vertex* six) {
@@ -499,27 +587,24 @@ bool Rasteriser::DrawTrianglePair(const Vertex* six) {
   return true;
 }
 
-void Rasteriser::EmitPairRow(std::int64_t row, const std::int64_t (&left)[2], const std::int64_t (&right)[2]) {
-  const int y = static_cast<int>(row);
+void Rasteriser::EmitPairRow(const PairRow& row) {
   // Each triangle's block of the row, cut to the pixels that may show a texel; a part
-  // outside its checked box is emitted on its own.
+  // outside its checked box is emitted whole on its own.
   const SpanBlock* parts[2] = {nullptr, nullptr};
   for (int k = 0; k < 2; ++k) {
-    if (left[k] > right[k]) continue;
+    if (row.first[k] > row.last[k]) continue;
     Primitive& p = primitives_[k];
-    if (!StartInCheckedBox(p, static_cast<int>(left[k]), static_cast<int>(right[k]), y)) {
-      Emit(p, static_cast<int>(left[k]), static_cast<int>(right[k]), y, 1);
+    const int left = static_cast<int>(row.left[k]), right = static_cast<int>(row.right[k]);
+    if (!StartInCheckedBox(p, left, right, row.y)) {
+      Emit(p, left, right, row.y, 1);
       continue;
     }
-    if (p.rowCut != nullptr && p.block.count >= kRowWorthCutting) {
-      // Pair draws have one stage and no other interpolant.
-      const TexelColumns shown = ShowingPixels(context_, *p.rowCut, p.block);
-      if (shown.first > shown.last) continue;
-      p.block.x += shown.first;
-      p.block.count = shown.last - shown.first + 1;
-      p.block.u[0].start += p.block.u[0].step * shown.first;
-      p.block.v[0].start += p.block.v[0].step * shown.first;
-    }
+    // Pair draws have one stage and no other interpolant.
+    const int shownFrom = static_cast<int>(row.first[k]) - left;
+    p.block.x += shownFrom;
+    p.block.count = static_cast<int>(row.last[k] - row.first[k]) + 1;
+    p.block.u[0].start += p.block.u[0].step * shownFrom;
+    p.block.v[0].start += p.block.v[0].step * shownFrom;
     parts[k] = &p.block;
   }
   // Blocks that meet inside the tile are shaded as one row.
@@ -528,7 +613,7 @@ void Rasteriser::EmitPairRow(std::int64_t row, const std::int64_t (&left)[2], co
     const SpanBlock &first = *parts[before], &second = *parts[1 - before];
     if (first.x + first.count == second.x && first.x >= tile_.left && second.x + second.count <= tile_.right) {
       context_.joinedSpan(context_, first, second);
-      Include(RECT{first.x, y, second.x + second.count, y + 1}, written_);
+      Include(RECT{first.x, row.y, second.x + second.count, row.y + 1}, written_);
       return;
     }
   }

@@ -77,12 +77,14 @@ class Rasteriser {
       Plane u, v;
       Interpolant<std::int64_t> uSteps, vSteps;  // the steps (starts unused)
       RECT checkedBox;
-      TexelBox sampledRegion;
-      bool cutsRows;  // long rows may be cut to the pixels that show a texel of the region
       std::int64_t x[3], y[3];  // corners in subpixels
     };
     Triangle triangles[2];
     DWORD diffuse, specular;
+    // Rows are cut to the pixels that may show a texel of `shown`, where the texels the
+    // pair reads that are not transparent lie (when it is empty, the pair changes nothing).
+    bool cutsRows;
+    TexelBox shown;
   };
   // False when the pair cannot be set up so (nothing is then drawn).
   bool SetUpTrianglePair(const Vertex* six, PairSetUp* pair);
@@ -117,8 +119,13 @@ class Rasteriser {
     RECT checkedBox{0, 0, 0, 0};
     TexelBox sampledRegion{};
     bool regionSampled = false;
-    // A triangle of a pair whose rows are cut to the pixels that may show a texel.
-    const TexelCoverage* rowCut = nullptr;
+  };
+  // One row of a triangle pair: the columns each triangle covers (none: left > right),
+  // and of them those that may show a texel.
+  struct PairRow {
+    int y;
+    std::int64_t left[2], right[2];
+    std::int64_t first[2], last[2];
   };
 
   // `block`: the primitive is drawn as one block of rows, which alone pays for cutting
@@ -132,6 +139,8 @@ class Rasteriser {
   // The region of stage-0 texels a primitive with these corners samples, when the draw
   // has transparent texels and the corners' coordinates are within the limits.
   bool SampledRegion(const Attributes& a, const Attributes& b, const Attributes& c, TexelBox* region) const;
+  // Likewise for the texels any pixel of a set-up pair reads.
+  bool PairRegion(const Vertex* six, const PairSetUp& pair, TexelBox* region) const;
   // Calls `visit(plane, interpolant, fraction bits, limit)` for each interpolant the
   // draw uses, with its place in `block`.
   template <typename Visit>
@@ -152,8 +161,11 @@ class Rasteriser {
   void EmitChecked(Primitive& p, int left, int right, int y, int rows);
   // Hands `block` (set for the whole block) to the span routine, cut to the tile.
   void Shade(const Primitive& p, const SpanBlock& block);
-  // One row of a triangle pair: the columns each triangle covers (none: left > right).
-  void EmitPairRow(std::int64_t row, const std::int64_t (&left)[2], const std::int64_t (&right)[2]);
+  // The pixels of a pair's row that may show a texel, drawn as blocks.
+  void EmitPairRow(const PairRow& row);
+  // Adds them to `rows` when they are few and inside the tile, and their values are
+  // known to fit; else false.
+  bool AddShortRow(TurnedRows& rows, const PairRow& row);
 
   const DrawContext& context_;
   DWORD cullMode_;

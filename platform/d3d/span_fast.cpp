@@ -7,6 +7,8 @@
 #include "d3d/span_conversions.h"
 #include "d3d/test_controls.h"
 
+#include <climits>
+
 namespace {
 
 // Stage 0's CURRENT is the diffuse.
@@ -30,6 +32,13 @@ int BlendIndex(const DrawContext& c) {
   if (c.srcBlend != D3DBLEND_SRCALPHA) return -1;
   if (c.destBlend == D3DBLEND_INVSRCALPHA) return 1;
   return c.destBlend == D3DBLEND_ONE ? 2 : -1;
+}
+
+// Texels the short turned rows' lanes take: 32-bit, each reached by a 32-bit index in
+// words.
+bool TurnedRowsIndex(const TextureSampler& t) {
+  return t.kind == DDrawPixelKind::A8R8G8B8 && t.pitch > 0 && t.pitch % 4 == 0 &&
+         std::int64_t{t.pitch / 4} * t.height <= INT_MAX;
 }
 
 bool UsesAvx2() {
@@ -63,5 +72,7 @@ SpanFunction ChooseFastSpan(DrawContext* context) {
   const FastSpanRoutines routines =
       UsesAvx2() ? FastSpanAvx2(colour, alpha, discard, blend) : FastSpanSse2(colour, alpha, discard, blend);
   context->joinedSpan = routines.joined;
+  const bool turnedRowsFit = !c.untextured && c.fast.widenTarget == nullptr && TurnedRowsIndex(c.textures[0]);
+  context->turnedRows = turnedRowsFit ? routines.turned : nullptr;
   return routines.span;
 }

@@ -22,6 +22,7 @@
 struct FastSpanRoutines {
   SpanFunction span;
   JoinedSpanFunction joined;
+  TurnedRowsFunction turned;  // null on lanes that do not gather
 };
 
 // The routines of each instruction set for a colour source (0 texel, 1 texel x diffuse),
@@ -235,34 +236,50 @@ bool ReadsTexelsInPlace(const TextureSampler& t, const SpanBlock& block) {
          firstRow >= 0 && firstRow < t.height && lastRow >= 0 && lastRow < t.height;
 }
 
-// A turned row shorter than this (of a pair or of one triangle), of 32-bit texels stored
-// as shaded onto a 32-bit target, is fetched and shaded a register at a time where the
-// lanes gather.
-constexpr int kShortTurnedRow = 64;
-
-TexelWalk WalkOf(const SpanBlock& part) {
-  return {part.u[0].start, part.v[0].start, part.u[0].step, part.v[0].step, part.count};
+// Short turned rows (see TurnedRows), each register's texels gathered from both
+// triangles' coordinates at once and shaded there; a row's last few pixels are read and
+// written through masks.
+template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
+void ShadeTurnedRows(const DrawContext& c, const TurnedRows& rows, const Constants<L>& k) {
+  typename L::TurnedTexels texels(c.textures[0], rows);
+  for (const TurnedRows::Row* row = rows.rows; row != rows.rows + rows.count; ++row) {
+    auto* pixels = reinterpret_cast<DWORD*>(c.targetBits + static_cast<std::ptrdiff_t>(row->y) * c.targetPitch) + row->x;
+    texels.Start(*row);
+    int pixel = 0;
+    for (; pixel + L::kPixels <= row->total; pixel += L::kPixels) Shade<L, C, A, Discard, B>(pixels + pixel, texels.Next(), k);
+    const int rest = row->total - pixel;
+    if (rest == 0) continue;
+    alignas(sizeof(typename L::V)) DWORD last[L::kPixels];
+    L::Store(last, L::LoadFirst(pixels + pixel, rest));
+    Shade<L, C, A, Discard, B>(last, texels.Next(), k);
+    L::StoreFirst(pixels + pixel, L::Load(last), rest);
+  }
 }
 
-// A row of two parts side by side (the second may be empty) so, each register's texels
-// gathered from both parts at once; false (nothing drawn) where it is not taken so.
+// A one-row block of a turned primitive, or two side by side (`second` may be null),
+// shaded as a short turned row; false (nothing drawn) where it is not taken so.
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
-bool ShadeShortTurnedRow(const DrawContext& c, const TexelWalk& first, const TexelWalk& second, const Constants<L>& k,
-                         BYTE* destination) {
-  const int total = first.count + second.count;
-  const TextureSampler& t = c.textures[0];
-  typename L::PairTexels texels;
-  if (total >= kShortTurnedRow || c.fast.widenTarget != nullptr || t.kind != DDrawPixelKind::A8R8G8B8 ||
-      !texels.Start(t, first, second)) {
-    return false;
+bool ShadeShortTurnedRow(const DrawContext& c, const SpanBlock& first, const SpanBlock* second, const Constants<L>& k) {
+  const SpanBlock& other = second != nullptr ? *second : first;
+  const int total = first.count + (second != nullptr ? second->count : 0);
+  auto fits = [](const SpanBlock& part) {
+    return IndicesFit(part.u[0].start, part.u[0].step, part.count) && IndicesFit(part.v[0].start, part.v[0].step, part.count);
+  };
+  if (c.turnedRows == nullptr || total >= kShortTurnedRow || !fits(first) || !fits(other)) return false;
+  TurnedRows rows;
+  rows.count = 1;
+  TurnedRows::Row& row = rows.rows[0];
+  row = {first.x, first.y, first.count, total, 0, {}, {}};
+  for (int k = 0; k < 2; ++k) {
+    // The second part's coordinates from the row's first pixel on.
+    const SpanBlock& part = k == 0 ? first : other;
+    const int from = k == 0 ? 0 : first.count;
+    rows.du[k] = part.u[0].step;
+    rows.dv[k] = part.v[0].step;
+    row.u[k] = part.u[0].start - from * part.u[0].step;
+    row.v[k] = part.v[0].start - from * part.v[0].step;
   }
-  auto* pixels = reinterpret_cast<DWORD*>(destination);
-  int pixel = 0;
-  for (; pixel + L::kPixels <= total; pixel += L::kPixels) Shade<L, C, A, Discard, B>(pixels + pixel, texels.At(pixel), k);
-  if (pixel == total) return true;
-  DWORD last[L::kPixels];
-  L::Store(last, texels.At(pixel));
-  ShadeRow<L, C, A, Discard, B>(pixels + pixel, last, total - pixel, k);
+  ShadeTurnedRows<L, C, A, Discard, B>(c, rows, k);
   return true;
 }
 
@@ -283,10 +300,9 @@ void FastSpan(const DrawContext& c, const SpanBlock& block) {
     return c.targetBits + static_cast<std::ptrdiff_t>(block.y + row) * c.targetPitch +
            static_cast<std::ptrdiff_t>(block.x) * fast.targetBytesPerPixel;
   };
-  if constexpr (requires { typename L::PairTexels; }) {
-    const TexelWalk none{0, 0, 0, 0, 0};
+  if constexpr (requires { typename L::TurnedTexels; }) {
     if (block.rows == 1 && block.v[0].step != 0 && !c.untextured &&
-        ShadeShortTurnedRow<L, C, A, Discard, B>(c, WalkOf(block), none, k, destinationRow(0))) {
+        ShadeShortTurnedRow<L, C, A, Discard, B>(c, block, nullptr, k)) {
       return;
     }
   }
@@ -382,8 +398,8 @@ void FastJoinedSpan(const DrawContext& c, const SpanBlock& left, const SpanBlock
   };
   BYTE* destination = c.targetBits + static_cast<std::ptrdiff_t>(left.y) * c.targetPitch +
                       static_cast<std::ptrdiff_t>(left.x) * fast.targetBytesPerPixel;
-  if constexpr (requires { typename L::PairTexels; }) {
-    if (ShadeShortTurnedRow<L, C, A, Discard, B>(c, WalkOf(left), WalkOf(right), k, destination)) return;
+  if constexpr (requires { typename L::TurnedTexels; }) {
+    if (ShadeShortTurnedRow<L, C, A, Discard, B>(c, left, &right, k)) return;
   }
   DWORD texels[kChunk];
   const int total = left.count + right.count;
@@ -398,7 +414,25 @@ void FastJoinedSpan(const DrawContext& c, const SpanBlock& left, const SpanBlock
 }
 
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
-constexpr FastSpanRoutines kRoutines = {&FastSpan<L, C, A, Discard, B>, &FastJoinedSpan<L, C, A, Discard, B>};
+void FastTurnedRows(const DrawContext& c, const TurnedRows& rows) {
+  if constexpr (C == ColourFrom::TexelTimesDiffuse) {
+    if ((rows.diffuse & 0xFFFFFFu) == 0xFFFFFFu) return FastTurnedRows<L, ColourFrom::Texel, A, Discard, B>(c, rows);
+  }
+  if constexpr (A == AlphaFrom::TexelTimesDiffuse) {
+    if ((rows.diffuse >> 24) == 255) return FastTurnedRows<L, C, AlphaFrom::Texel, Discard, B>(c, rows);
+  }
+  ShadeTurnedRows<L, C, A, Discard, B>(c, rows, MakeConstants<L>(c, rows.diffuse));
+}
+
+template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
+constexpr TurnedRowsFunction TurnedRowsRoutine() {
+  if constexpr (requires { typename L::TurnedTexels; }) return &FastTurnedRows<L, C, A, Discard, B>;
+  return nullptr;
+}
+
+template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
+constexpr FastSpanRoutines kRoutines = {&FastSpan<L, C, A, Discard, B>, &FastJoinedSpan<L, C, A, Discard, B>,
+                                        TurnedRowsRoutine<L, C, A, Discard, B>()};
 
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard>
 constexpr const FastSpanRoutines* kByBlend[3] = {&kRoutines<L, C, A, Discard, BlendKind::Off>,

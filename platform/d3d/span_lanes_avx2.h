@@ -4,7 +4,7 @@
 
 #include <immintrin.h>
 
-#include "d3d/pair_row_texels_avx2.h"
+#include "d3d/turned_row_texels_avx2.h"
 #include "kernel/win_types.h"
 
 namespace {
@@ -14,11 +14,18 @@ struct Avx2Lanes {
   static constexpr int kPixels = 8;
   static constexpr int kAllBytes = -1;  // ByteMask of an all-ones register
   static constexpr bool kPermutes = true;
-  // Gathers the texels of a turned pair's short row a register at a time.
-  using PairTexels = PairRowTexels;
+  // Gathers the texels of short turned rows a register at a time.
+  using TurnedTexels = TurnedRowTexels;
 
   static V Load(const DWORD* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(DWORD* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  // The first `count` (fewer than kPixels) pixels alone: the others are neither read (0)
+  // nor written.
+  static V FirstLanes(int count) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+  static V LoadFirst(const DWORD* p, int count) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), FirstLanes(count));
+  }
+  static void StoreFirst(DWORD* p, V v, int count) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), FirstLanes(count), v); }
   static V Set32(DWORD x) { return _mm256_set1_epi32(static_cast<int>(x)); }
   static V Set16(short x) { return _mm256_set1_epi16(x); }
   static V Zero() { return _mm256_setzero_si256(); }

@@ -222,14 +222,6 @@ bool CutsTurnedRows(const TexelCoverage& coverage) {
   return 8 * area(coverage.box) <= 7 * area(coverage.region);
 }
 
-TexelColumns ShowingPixels(const DrawContext& c, const TexelCoverage& coverage, const SpanBlock& row) {
-  const TextureSampler& t = c.textures[0];
-  const Interpolant<std::int64_t>& u = row.u[0];
-  const Interpolant<std::int64_t>& v = row.v[0];
-  if (!ReadsInside(t, coverage.region, u.start, u.step, v.start, v.step, row.count)) return {0, row.count - 1};
-  return PixelsNear(t, coverage.box, u.start, u.step, v.start, v.step, row.count);
-}
-
 void SkipTransparentTexels(const DrawContext& c, const SpanBlock& block) {
   const TextureSampler& t = c.textures[0];
   const TexelCoverage& coverage = *block.coverage;

@@ -39,11 +39,6 @@ bool CutsBlocks(const TexelCoverage& coverage);
 // pixels that may show a texel of the box: the box leaves out a good part of the region.
 bool CutsTurnedRows(const TexelCoverage& coverage);
 
-// The pixels [first, last] of a one-row block over the coverage's region that may show a
-// texel of its box (none: first > last); all of them where the row reads texels outside
-// the region.
-TexelColumns ShowingPixels(const DrawContext& c, const TexelCoverage& coverage, const SpanBlock& row);
-
 // Hands the draw's span routine the parts of the block (whose coverage is of the
 // draw's stage-0 texture) that may change the target.
 void SkipTransparentTexels(const DrawContext& c, const SpanBlock& block);

@@ -6,7 +6,6 @@
 
 #include <immintrin.h>
 
-#include <climits>
 #include <cstdint>
 
 #include "d3d/draw_context.h"
@@ -28,14 +27,6 @@ inline __m256i TexelIndices(const __m256i (&lanes)[2]) {
 
 inline __m256i ClampedIndices(__m256i index, __m256i highest) {
   return _mm256_min_epi32(_mm256_max_epi32(index, _mm256_setzero_si256()), highest);
-}
-
-// Whether every texel index of `count` pixels along one coordinate fits in 32 bits: the
-// lanes clamp the low words of the indices.
-inline bool IndicesFit(std::int64_t start, std::int64_t step, int count) {
-  const std::int64_t first = start >> kTexelFractionBits;
-  const std::int64_t last = (start + step * (count - 1)) >> kTexelFractionBits;
-  return first >= INT_MIN && first <= INT_MAX && last >= INT_MIN && last <= INT_MAX;
 }
 
 }  // namespace

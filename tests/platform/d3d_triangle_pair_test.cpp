@@ -150,3 +150,39 @@ TEST_F(D3DTrianglePairs, PairsDrawnEitherWayShowWhatTheGeneralPathShows) {
 }
 
 }  // namespace
+
+// A sheet's cell drawn smaller than its texels, its left edge a hair right of a pixel
+// centre: snapped to the subpixels, the edge takes that pixel, whose texel then lies
+// left of the cell, in the next cell, which shows. A row cut to the cell's shown texels
+// must keep it, however far those lie.
+TEST_F(D3DTrianglePairs, RowsKeepTheNeighbouringCellsTexelsTheirEdgePixelsRead) {
+  constexpr int kSheetWidth = 64, kCellLeft = 16, kCellRight = 48;
+  IDirectDrawSurface7* texture = MakeTexture(kSheetWidth, 8);
+  std::vector<DWORD> texels(kSheetWidth * 8);
+  for (int x = 0; x < kSheetWidth; ++x) {
+    const bool shows = x < kCellLeft || x >= kCellRight || (x >= 28 && x < 36);
+    for (int y = 0; y < 8; ++y) texels[y * kSheetWidth + x] = shows ? 0xFFC02040u : 0x00000000u;
+  }
+  PutPixels(texture, texels, kSheetWidth, 8);
+  std::vector<DWORD> pictures[2];
+  for (bool apart : {true, false}) {
+    D3DTestDrawTrianglesApart(apart);
+    IDirectDrawSurface7* target = MakeTarget(32, 24);
+    StartDevice(target);
+    UseTexture(texture);
+    TexelsOnly();
+    SetBlend(true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+    // Four pixels a cell of 32 texels wide, slanted so that it is no upright rectangle.
+    const float left = 10.001f, right = left + 8, u0 = static_cast<float>(kCellLeft) / kSheetWidth,
+                u1 = static_cast<float>(kCellRight) / kSheetWidth;
+    const TexturedVertex tl = At(left, 2, u0, 0), tr = At(right, 2.5f, u1, 0), bl = At(left, 12, u0, 1),
+                         br = At(right, 12.5f, u1, 1);
+    EXPECT_EQ(Draw(D3DPT_TRIANGLELIST, std::vector<TexturedVertex>{tl, tr, bl, br, bl, tr}), D3D_OK);
+    pictures[apart ? 0 : 1] = EndDeviceAndRead(target);
+  }
+  ASSERT_EQ(pictures[0].size(), pictures[1].size());
+  for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+    ASSERT_EQ(pictures[1][i], pictures[0][i]) << "pixel (" << i % 32 << ", " << i / 32 << ")";
+  }
+  EXPECT_NE(pictures[0][5 * 32 + 10], pictures[0][5 * 32 + 9]) << "the edge's pixel shows the next cell";
+}
