@@ -236,7 +236,24 @@ class BatchRecorder {
     RecordDraw(Rasteriser::Reach(six, 4, context_.scissor), RecordedTrianglePair{Target(), cullMode_, pair});
   }
 
+  // An upright block is cut to the texels that show here, once for every tile it meets;
+  // only a large sparse picture's rows are cut in each tile.
   void Block(const SpanBlock& block, const TexelBox* sampledRegion) {
+    const TexelCoverage* coverage =
+        sampledRegion != nullptr ? Rasteriser::CuttingCoverage(context_, *sampledRegion) : nullptr;
+    if (coverage == nullptr) return Keep(block, nullptr);
+    if (!IsUpright(block)) return Keep(block, sampledRegion);
+    SpanBlock part;
+    switch (CutUprightBlock(context_, block, *coverage, &part)) {
+      case UprightCut::kWhole: return Keep(block, nullptr);
+      case UprightCut::kNothing: return;
+      case UprightCut::kPart: return Keep(part, nullptr);
+      case UprightCut::kRowByRow: return Keep(block, sampledRegion);
+    }
+  }
+
+ private:
+  void Keep(const SpanBlock& block, const TexelBox* sampledRegion) {
     const RECT box{block.x, block.y, block.x + block.count, block.y + block.rows};
     const bool sampled = sampledRegion != nullptr;
     const TexelBox region = sampled ? *sampledRegion : TexelBox{};
@@ -247,7 +264,6 @@ class BatchRecorder {
     }
   }
 
- private:
   BlockTarget Target() {
     static LastKept<DrawContext> lastContext;
     if (target_.context == nullptr) target_ = {KeepUntilFlushShared(context_, &lastContext), tileWritten_};

@@ -128,8 +128,8 @@ bool ReadsInside(const TextureSampler& t, const TexelBox& region, std::int64_t u
 }
 
 // Rows [row, row + rows) of the block, pixels [first, last] of each (the draw has one
-// stage).
-void Shade(const DrawContext& c, const SpanBlock& block, int row, int rows, const TexelColumns& pixels) {
+// stage), without a coverage.
+SpanBlock PartOf(const DrawContext& c, const SpanBlock& block, int row, int rows, const TexelColumns& pixels) {
   SpanBlock part = block;
   const int first = pixels.first;
   part.x += first;
@@ -143,12 +143,17 @@ void Shade(const DrawContext& c, const SpanBlock& block, int row, int rows, cons
     for (int k = 0; k < 8; ++k) part.colour[k].start += block.colour[k].rowStep * row + block.colour[k].step * first;
   }
   part.depth.start += block.depth.rowStep * row + block.depth.step * first;
-  c.span(c, part);
+  return part;
 }
 
-// Rows [top, bottom] of an upright block, each cut to its texel row's shown columns;
-// neighbouring rows cut alike are shaded as one block.
-void ShadeUprightRows(const DrawContext& c, const SpanBlock& block, const TexelCoverage& coverage, int top, int bottom) {
+void Shade(const DrawContext& c, const SpanBlock& block, int row, int rows, const TexelColumns& pixels) {
+  c.span(c, PartOf(c, block, row, rows, pixels));
+}
+
+// The rows of an upright block, each cut to its texel row's shown columns; neighbouring
+// rows cut alike are shaded as one block.
+void ShadeUprightRows(const DrawContext& c, const SpanBlock& block, const TexelCoverage& coverage) {
+  const int top = 0, bottom = block.rows - 1;
   const TextureSampler& t = c.textures[0];
   const Interpolant<std::int64_t>& u = block.u[0];
   const Interpolant<std::int64_t>& v = block.v[0];
@@ -222,29 +227,40 @@ bool CutsTurnedRows(const TexelCoverage& coverage) {
   return 8 * area(coverage.box) <= 7 * area(coverage.region);
 }
 
+UprightCut CutUprightBlock(const DrawContext& c, const SpanBlock& block, const TexelCoverage& coverage,
+                           SpanBlock* part) {
+  const TextureSampler& t = c.textures[0];
+  const Interpolant<std::int64_t>& u = block.u[0];
+  const Interpolant<std::int64_t>& v = block.v[0];
+  const int lastRow = block.rows - 1;
+  if (!ReadsInside(t, coverage.region, u.start, u.step, v.start, 0, block.count) ||
+      !ReadsInside(t, coverage.region, u.start, u.step, v.start + v.rowStep * lastRow, 0, block.count)) {
+    return UprightCut::kWhole;
+  }
+  const TexelBox& box = coverage.box;
+  double first = 0, last = block.count - 1, top = 0, bottom = lastRow;
+  KeepTexelsNear(u.start, u.step, box.left, box.right, t.width, &first, &last);
+  KeepTexelsNear(v.start, v.rowStep, box.top, box.bottom, t.height, &top, &bottom);
+  if (first > last || top > bottom) return UprightCut::kNothing;
+  *part = PartOf(c, block, static_cast<int>(top), static_cast<int>(bottom - top) + 1,
+                 TexelColumns{static_cast<int>(first), static_cast<int>(last)});
+  const bool rowsDiffer = coverage.rowsCut && std::int64_t{part->count} * part->rows >= kRowsWorthCutting;
+  return rowsDiffer ? UprightCut::kRowByRow : UprightCut::kPart;
+}
+
 void SkipTransparentTexels(const DrawContext& c, const SpanBlock& block) {
   const TextureSampler& t = c.textures[0];
   const TexelCoverage& coverage = *block.coverage;
   const Interpolant<std::int64_t>& u = block.u[0];
   const Interpolant<std::int64_t>& v = block.v[0];
-  const int lastRow = block.rows - 1;
-  if (u.rowStep == 0 && v.step == 0 && block.rows > 1) {
-    // An upright block: every row reads the same columns, each row one texel row. Cut
-    // to the box, it stays one block.
-    if (!ReadsInside(t, coverage.region, u.start, u.step, v.start, 0, block.count) ||
-        !ReadsInside(t, coverage.region, u.start, u.step, v.start + v.rowStep * lastRow, 0, block.count)) {
-      return c.span(c, block);
+  if (IsUpright(block)) {
+    SpanBlock part;
+    switch (CutUprightBlock(c, block, coverage, &part)) {
+      case UprightCut::kWhole: return c.span(c, block);
+      case UprightCut::kNothing: return;
+      case UprightCut::kPart: return c.span(c, part);
+      case UprightCut::kRowByRow: return ShadeUprightRows(c, part, coverage);
     }
-    const TexelBox& box = coverage.box;
-    double first = 0, last = block.count - 1, top = 0, bottom = lastRow;
-    KeepTexelsNear(u.start, u.step, box.left, box.right, t.width, &first, &last);
-    KeepTexelsNear(v.start, v.rowStep, box.top, box.bottom, t.height, &top, &bottom);
-    if (first > last || top > bottom) return;
-    const TexelColumns columns{static_cast<int>(first), static_cast<int>(last)};
-    if (coverage.rowsCut && std::int64_t{columns.last - columns.first + 1} * (bottom - top + 1) >= kRowsWorthCutting) {
-      return ShadeUprightRows(c, block, coverage, static_cast<int>(top), static_cast<int>(bottom));
-    }
-    return Shade(c, block, static_cast<int>(top), static_cast<int>(bottom - top) + 1, columns);
   }
   for (int row = 0; row < block.rows; ++row) {
     const std::int64_t rowU = u.start + u.rowStep * row, rowV = v.start + v.rowStep * row;

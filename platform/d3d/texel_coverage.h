@@ -39,6 +39,19 @@ bool CutsBlocks(const TexelCoverage& coverage);
 // pixels that may show a texel of the box: the box leaves out a good part of the region.
 bool CutsTurnedRows(const TexelCoverage& coverage);
 
+// Whether every row of the block (of more than one) reads the same texel columns, each
+// along one texel row.
+inline bool IsUpright(const SpanBlock& block) {
+  return block.u[0].rowStep == 0 && block.v[0].step == 0 && block.rows > 1;
+}
+
+// What is left of an upright block over the coverage's region cut to the pixels that may
+// show a texel of its box: all of it (it reads texels outside the region), nothing, or
+// `part`, which a large sparse picture's rows each cut further (see SkipTransparentTexels).
+enum class UprightCut { kWhole, kNothing, kPart, kRowByRow };
+UprightCut CutUprightBlock(const DrawContext& c, const SpanBlock& block, const TexelCoverage& coverage,
+                           SpanBlock* part);
+
 // Hands the draw's span routine the parts of the block (whose coverage is of the
 // draw's stage-0 texture) that may change the target.
 void SkipTransparentTexels(const DrawContext& c, const SpanBlock& block);
