@@ -17,6 +17,8 @@
 
 #include <time.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -73,6 +75,18 @@ TIMED_PART(kCollision, _Z15UpdateCollisionv)
 TIMED_PART(kStage, _Z11UpdateStagev)
 
 namespace {
+
+// Under `perf record --control fifo:CONTROL` with GAME_FRAME_PERF_CONTROL=CONTROL, only the
+// measured frames are sampled (valgrind does not run on every processor).
+void TellProfiler(const char* command) {
+  static FILE* control = [] {
+    const char* path = std::getenv("GAME_FRAME_PERF_CONTROL");
+    return path != nullptr ? std::fopen(path, "w") : nullptr;
+  }();
+  if (control == nullptr) return;
+  std::fputs(command, control);
+  std::fflush(control);
+}
 
 // A deterministic spread of places in the view, by frame and index.
 int Spread(int frame, int index, int span) { return (frame * 131 + index * 977) % span; }
@@ -216,6 +230,7 @@ void RunScene(benchmark::State& state, const SceneSpec& spec, DrawingPath path, 
   double wallSeconds = 0.0;
   // Under valgrind --tool=callgrind --instr-atstart=no only the measured frames count.
   CALLGRIND_START_INSTRUMENTATION;
+  TellProfiler("enable\n");
   for (auto _ : state) {
     scene->BeforeFrame(frame++);
     std::fill(std::begin(partSeconds), std::end(partSeconds), 0.0);
@@ -233,6 +248,7 @@ void RunScene(benchmark::State& state, const SceneSpec& spec, DrawingPath path, 
     for (int part = 0; part < kPartCount; ++part) parts[part] += partSeconds[part];
     ClearCallLog();
   }
+  TellProfiler("disable\n");
   CALLGRIND_STOP_INSTRUMENTATION;
   if (measured == Measured::kPass) {
     SaveLastFrame(std::string(spec.name) + "-" + (path == DrawingPath::kDevice ? "device" : "software"));
