@@ -1,6 +1,7 @@
 #include "d3d/texel_coverage.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "d3d/colour_math.h"
@@ -11,10 +12,12 @@ namespace {
 constexpr int kCacheEntries = 1024;  // a power of two
 constexpr int kWays = 2;  // entries a region may take: regions of one slot would evict each other
 // Regions at least this big are summed up from the texture's shown-texel bits when it
-// has them, and have them made when they cover a quarter of it: a picture drawn sliding
-// or scrolling gives a new region every frame, and every drawing thread would scan it
-// again.
+// has them, and have them made when they cover a quarter of it or the same texels were
+// scanned for another region before: a picture drawn sliding or scrolling gives a new
+// region every frame, and every drawing thread would scan it again.
 constexpr std::int64_t kBitsFromTexels = 4096;
+// Texture contents (their stamps) a thread has scanned for a big region, the latest.
+constexpr std::size_t kScannedKept = 4;
 // Upright blocks at least this big are cut row by row where their rows differ: a
 // sparse picture's box is most of it.
 constexpr std::int64_t kRowsWorthCutting = 4096;
@@ -180,11 +183,18 @@ void ShadeUprightRows(const DrawContext& c, const SpanBlock& block, const TexelC
 
 }  // namespace
 
-const TexelCoverage& FindTexelCoverage(const DrawContext& c, const TexelBox& region) {
+const TexelCoverage& FindTexelCoverage(const DrawContext& c, const TexelBox& part) {
   thread_local std::unique_ptr<CacheEntry[]> cache;
   thread_local std::uint64_t uses = 0;
+  thread_local std::array<std::uint64_t, kScannedKept> scanned{};
+  thread_local std::size_t scans = 0;
   if (!cache) cache = std::make_unique<CacheEntry[]>(kCacheEntries);
   const TextureSampler& t = c.textures[0];
+  // A big picture drawn sliding or scrolling gives a new region every frame: its whole
+  // texture is summed up once instead, which describes every part of it.
+  const std::int64_t partArea = std::int64_t{part.right - part.left + 1} * (part.bottom - part.top + 1);
+  const bool wholePicture = partArea >= kBitsFromTexels && 4 * partArea >= std::int64_t{t.width} * t.height;
+  const TexelBox region = wholePicture ? TexelBox{0, 0, t.width - 1, t.height - 1} : part;
   CacheEntry* set = &cache[SlotOf(t, region)];
   auto same = [&](const CacheEntry& entry) {
     return entry.stamp == t.contentStamp && entry.bits == t.bits && SameBox(entry.coverage.region, region) &&
@@ -200,12 +210,15 @@ const TexelCoverage& FindTexelCoverage(const DrawContext& c, const TexelBox& reg
     entry->key = t.key;
     entry->coverage.region = region;
     const std::int64_t area = std::int64_t{region.right - region.left + 1} * (region.bottom - region.top + 1);
+    const bool big = area >= kBitsFromTexels;
+    const bool scannedBefore = std::find(scanned.begin(), scanned.end(), t.contentStamp) != scanned.end();
     const std::shared_ptr<const ShownTexelBits> bits =
-        area >= kBitsFromTexels ? FindShownTexelBits(c, 4 * area >= std::int64_t{t.width} * t.height) : nullptr;
+        big ? FindShownTexelBits(c, scannedBefore || 4 * area >= std::int64_t{t.width} * t.height) : nullptr;
     if (bits != nullptr) {
       Summarise([&](int y, int left, int right) { return bits->ShownIn(y, left, right); }, &entry->coverage);
     } else {
       VisitColourKind(t.kind, [&](auto kind) { SummariseTexels<kind.value>(t, c.transparent, &entry->coverage); });
+      if (big) scanned[scans++ % kScannedKept] = t.contentStamp;
     }
   }
   entry->lastUse = ++uses;

@@ -28,7 +28,8 @@ struct TexelCoverage {
   bool rowsCut;  // some row's texels are not all shown
 };
 
-// The summary of `region` (inside the texture) of the draw's stage-0 texture.
+// A summary of the draw's stage-0 texture that holds `region` (inside the texture): of
+// the region, or of the whole texture for a big part of a big picture.
 const TexelCoverage& FindTexelCoverage(const DrawContext& c, const TexelBox& region);
 
 // Whether a block over the region is worth cutting: to the box, or (a large region's)
