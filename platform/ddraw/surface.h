@@ -133,6 +133,10 @@ class DirectDrawSurface final : public IDirectDrawSurface7, public DDrawChild {
   DirectDrawSurface* chainFront_ = nullptr;      // on a back buffer
   std::size_t flipsFromFirst_ = 0;               // on a chain's front
   std::atomic<std::uint64_t> stamp_;
+  // A depth buffer's last fill of the whole of it, while its stamp stays the one after it.
+  bool filledWhole_ = false;
+  std::uint64_t filledStamp_ = 0;
+  DWORD filledWith_ = 0;
   FirstVersionSurface firstVersion_{*this};
   FourthVersionSurface fourthVersion_{*this};
 };

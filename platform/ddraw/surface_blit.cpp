@@ -111,6 +111,10 @@ HRESULT DirectDrawSurface::Blt(LPRECT destinationRect, IDirectDrawSurface7* sour
     if (IsEmptyRect(clipped)) return DD_OK;
     const DWORD bytes = Layout().bytes;
     const DWORD value = bytes == 2 ? (effects->dwFillColor & 0xFFFF) : effects->dwFillColor;
+    // A depth buffer filled whole with this depth and not written since holds it still:
+    // most frames clear one that no draw tests.
+    const bool whole = SameRect(clipped, Bounds());
+    if (depth && whole && filledWhole_ && filledStamp_ == ContentStamp() && filledWith_ == value) return DD_OK;
     const PixelRows rows = RowsAt(*this, clipped.left, clipped.top);
     const int width = RectWidth(clipped);
     const auto fill = [rows, top = clipped.top, bytes, width, value](LONG first, LONG end) {
@@ -125,6 +129,9 @@ HRESULT DirectDrawSurface::Blt(LPRECT destinationRect, IDirectDrawSurface7* sour
       WorkInBands(drawn.store_.bytes.get(), shape_.width, shape_.height, clipped.top, clipped.bottom, fill);
     }
     Written(clipped);
+    filledWhole_ = depth && whole;
+    filledStamp_ = ContentStamp();
+    filledWith_ = value;
     return DD_OK;
   }
 

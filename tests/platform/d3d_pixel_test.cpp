@@ -482,6 +482,9 @@ TEST_P(D3DPixel, DepthTestAndWrite) {
   EXPECT_EQ(PixelAt(z, 2, 1), static_cast<DWORD>(0.25 * 65535 + 0.5));
   EXPECT_EQ(PixelAt(z, 9, 1), static_cast<DWORD>(0.75 * 65535 + 0.5));
   EXPECT_EQ(PixelAt(z, 12, 1), 0xFFFFu);  // written with Z writes off
+  // A fill after the draws wrote depths fills those again.
+  ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
+  EXPECT_EQ(PixelAt(z, 2, 1), 0xFFFFu);
 }
 
 std::string PathName(const ::testing::TestParamInfo<PixelPath>& info) {

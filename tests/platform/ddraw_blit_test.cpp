@@ -52,6 +52,14 @@ TEST_F(DDrawBlit, DepthFillWritesSixteenBitDepth) {
   fx.dwFillDepth = 0x1FFFF;
   ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
   EXPECT_EQ(PixelAt(z, 3, 3), 0xFFFFu);
+  // The same fill again after a write to the buffer fills it again.
+  DDSURFACEDESC2 description{};
+  description.dwSize = sizeof(description);
+  ASSERT_EQ(z->Lock(nullptr, &description, DDLOCK_WAIT, nullptr), DD_OK);
+  static_cast<WORD*>(description.lpSurface)[0] = 0x1234;
+  ASSERT_EQ(z->Unlock(nullptr), DD_OK);
+  ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
+  EXPECT_EQ(PixelAt(z, 0, 0), 0xFFFFu);
   EXPECT_EQ(Fill(z, 0), DDERR_INVALIDPARAMS);
   z->Release();
 }
