@@ -11,9 +11,6 @@ namespace {
 
 constexpr DWORD kPositionMask = 0x00Eu;
 constexpr DWORD kKnownBits = kPositionMask | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEXCOUNT_MASK;
-// How far ahead in a triangle list the target is asked for: about one memory latency
-// of small sprites.
-constexpr DWORD kPairsAhead = 2;
 
 // Into `vertex` in place: a vertex returned by value and copied on stalls on the store of
 // its parts. The position is stored at once, since it is loaded a pair of words at once.
@@ -43,17 +40,10 @@ Vertex ReadVertex(const PrimitiveBatch& batch, DWORD position) {
 }
 
 // Triangle lists: the library sends rectangles as pairs of triangles, drawn as one block
-// when they form an upright one, else a row of both triangles at a time. The target
-// under the pair a few pairs ahead is asked for early.
+// when they form an upright one, else a row of both triangles at a time.
 void DrawTriangleList(Rasteriser& rasteriser, const PrimitiveBatch& batch) {
   DWORD triangles = batch.count / 3;
   for (DWORD t = 0; t < triangles; ++t) {
-    if (DWORD ahead = t + 2 * kPairsAhead; ahead + 1 < triangles) {
-      Vertex corners[2];
-      ReadVertex(batch, 3 * ahead, &corners[0]);
-      ReadVertex(batch, 3 * ahead + 3, &corners[1]);
-      rasteriser.PrefetchArea(corners[0], corners[1]);
-    }
     Vertex six[6];
     bool pairPossible = t + 1 < triangles;
     for (int k = 0; k < (pairPossible ? 6 : 3); ++k) ReadVertex(batch, 3 * t + k, &six[k]);

@@ -95,10 +95,6 @@ class Rasteriser {
 
   void DrawLine(const Vertex& a, const Vertex& b);
 
-  // Asks the cache for the target rows under the box of two corners (at most the first
-  // few rows), for a primitive drawn soon: sprites land anywhere on the target.
-  void PrefetchArea(const Vertex& corner, const Vertex& oppositeCorner) const;
-
   // The area drawn so far (empty when nothing was).
   const RECT& Written() const { return written_; }
 
@@ -169,7 +165,6 @@ class Rasteriser {
 
   const DrawContext& context_;
   DWORD cullMode_;
-  int targetBytesPerPixel_;
   RECT tile_;
   // The primitive being drawn, and a triangle pair's second triangle.
   Primitive primitives_[2];
