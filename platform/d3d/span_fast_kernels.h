@@ -302,28 +302,35 @@ bool ShadeShortTurnedRow(const DrawContext& c, const SpanBlock& first, const Spa
   rows.count = 1;
   TurnedRows::Row& row = rows.rows[0];
   row = {first.x, first.y, first.count, total, 0, {}, {}};
-  for (int k = 0; k < 2; ++k) {
+  for (int side = 0; side < 2; ++side) {
     // The second part's coordinates from the row's first pixel on.
-    const SpanBlock& part = k == 0 ? first : other;
-    const int from = k == 0 ? 0 : first.count;
-    rows.du[k] = part.u[0].step;
-    rows.dv[k] = part.v[0].step;
-    row.u[k] = part.u[0].start - from * part.u[0].step;
-    row.v[k] = part.v[0].start - from * part.v[0].step;
+    const SpanBlock& part = side == 0 ? first : other;
+    const int from = side == 0 ? 0 : first.count;
+    rows.du[side] = part.u[0].step;
+    rows.dv[side] = part.v[0].step;
+    row.u[side] = part.u[0].start - from * part.u[0].step;
+    row.v[side] = part.v[0].start - from * part.v[0].step;
   }
   ShadeTurnedRows<L, C, A, Discard, B>(c, rows, k);
   return true;
 }
 
-template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
-void FastSpan(const DrawContext& c, const SpanBlock& block) {
-  // A white or opaque diffuse changes nothing in a product: take the plain texel.
+// Calls `shade.template operator()<C, A>()` with the sources a diffuse of this value
+// leaves: a white or opaque diffuse changes nothing in a product, so the plain texel is
+// taken.
+template <ColourFrom C, AlphaFrom A, typename Shade>
+[[gnu::always_inline]] inline void WithDiffuse(DWORD diffuse, const Shade& shade) {
   if constexpr (C == ColourFrom::TexelTimesDiffuse) {
-    if ((block.diffuse & 0xFFFFFFu) == 0xFFFFFFu) return FastSpan<L, ColourFrom::Texel, A, Discard, B>(c, block);
+    if ((diffuse & 0xFFFFFFu) == 0xFFFFFFu) return WithDiffuse<ColourFrom::Texel, A>(diffuse, shade);
   }
   if constexpr (A == AlphaFrom::TexelTimesDiffuse) {
-    if ((block.diffuse >> 24) == 255) return FastSpan<L, C, AlphaFrom::Texel, Discard, B>(c, block);
+    if ((diffuse >> 24) == 255) return WithDiffuse<C, AlphaFrom::Texel>(diffuse, shade);
   }
+  shade.template operator()<C, A>();
+}
+
+template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
+void ShadeBlock(const DrawContext& c, const SpanBlock& block) {
   const Constants<L> k = MakeConstants<L>(c, block.diffuse);
   const FastConversions& fast = c.fast;
   const TextureSampler& t = c.textures[0];
@@ -412,21 +419,16 @@ void FastSpan(const DrawContext& c, const SpanBlock& block) {
   }
 }
 
+template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
+void FastSpan(const DrawContext& c, const SpanBlock& block) {
+  WithDiffuse<C, A>(block.diffuse, [&]<ColourFrom Colour, AlphaFrom Alpha>() { ShadeBlock<L, Colour, Alpha, Discard, B>(c, block); });
+}
+
 // Two one-row blocks side by side (the same flat colours): their texels fetched one after
 // the other and shaded as one run, a chunk at a time. Each pixel is shaded on its own,
 // so as in its block.
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
-void FastJoinedSpan(const DrawContext& c, const SpanBlock& left, const SpanBlock& right) {
-  if (c.untextured) {
-    FastSpan<L, C, A, Discard, B>(c, left);
-    return FastSpan<L, C, A, Discard, B>(c, right);
-  }
-  if constexpr (C == ColourFrom::TexelTimesDiffuse) {
-    if ((left.diffuse & 0xFFFFFFu) == 0xFFFFFFu) return FastJoinedSpan<L, ColourFrom::Texel, A, Discard, B>(c, left, right);
-  }
-  if constexpr (A == AlphaFrom::TexelTimesDiffuse) {
-    if ((left.diffuse >> 24) == 255) return FastJoinedSpan<L, C, AlphaFrom::Texel, Discard, B>(c, left, right);
-  }
+void ShadeJoinedBlocks(const DrawContext& c, const SpanBlock& left, const SpanBlock& right) {
   const FastConversions& fast = c.fast;
   const Constants<L> k = MakeConstants<L>(c, left.diffuse);
   // The texels of pixels [from, from + count) of `part` into `out`.
@@ -455,14 +457,21 @@ void FastJoinedSpan(const DrawContext& c, const SpanBlock& left, const SpanBlock
 }
 
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
+void FastJoinedSpan(const DrawContext& c, const SpanBlock& left, const SpanBlock& right) {
+  if (c.untextured) {
+    FastSpan<L, C, A, Discard, B>(c, left);
+    return FastSpan<L, C, A, Discard, B>(c, right);
+  }
+  WithDiffuse<C, A>(left.diffuse, [&]<ColourFrom Colour, AlphaFrom Alpha>() {
+    ShadeJoinedBlocks<L, Colour, Alpha, Discard, B>(c, left, right);
+  });
+}
+
+template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
 void FastTurnedRows(const DrawContext& c, const TurnedRows& rows) {
-  if constexpr (C == ColourFrom::TexelTimesDiffuse) {
-    if ((rows.diffuse & 0xFFFFFFu) == 0xFFFFFFu) return FastTurnedRows<L, ColourFrom::Texel, A, Discard, B>(c, rows);
-  }
-  if constexpr (A == AlphaFrom::TexelTimesDiffuse) {
-    if ((rows.diffuse >> 24) == 255) return FastTurnedRows<L, C, AlphaFrom::Texel, Discard, B>(c, rows);
-  }
-  ShadeTurnedRows<L, C, A, Discard, B>(c, rows, MakeConstants<L>(c, rows.diffuse));
+  WithDiffuse<C, A>(rows.diffuse, [&]<ColourFrom Colour, AlphaFrom Alpha>() {
+    ShadeTurnedRows<L, Colour, Alpha, Discard, B>(c, rows, MakeConstants<L>(c, rows.diffuse));
+  });
 }
 
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
