@@ -10,6 +10,8 @@
 namespace {
 
 constexpr DWORD kPositionMask = 0x00Eu;
+// Up to this many drawing threads a recorded block is cut where it is recorded.
+constexpr int kMostThreadsCutWhereRecorded = 2;
 constexpr DWORD kKnownBits = kPositionMask | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEXCOUNT_MASK;
 
 // Into `vertex` in place: a vertex returned by value and copied on stalls on the store of
@@ -226,9 +228,12 @@ class BatchRecorder {
     RecordDraw(Rasteriser::Reach(six, 4, context_.scissor), RecordedTrianglePair{Target(), cullMode_, pair});
   }
 
-  // An upright block is cut to the texels that show here, once for every tile it meets;
-  // only a large sparse picture's rows are cut in each tile.
+  // With few drawing threads an upright block is cut to the texels that show here, once
+  // for every tile it meets (only a large sparse picture's rows are cut in each tile).
+  // With more, the tiles cut it side by side: the recording is then what a frame waits
+  // for.
   void Block(const SpanBlock& block, const TexelBox* sampledRegion) {
+    if (sampledRegion != nullptr && DrawThreads() > kMostThreadsCutWhereRecorded) return Keep(block, sampledRegion);
     const TexelCoverage* coverage =
         sampledRegion != nullptr ? Rasteriser::CuttingCoverage(context_, *sampledRegion) : nullptr;
     if (coverage == nullptr) return Keep(block, nullptr);
