@@ -482,7 +482,21 @@ TEST_P(D3DPixel, DepthTestAndWrite) {
   EXPECT_EQ(PixelAt(z, 2, 1), static_cast<DWORD>(0.25 * 65535 + 0.5));
   EXPECT_EQ(PixelAt(z, 9, 1), static_cast<DWORD>(0.75 * 65535 + 0.5));
   EXPECT_EQ(PixelAt(z, 12, 1), 0xFFFFu);  // written with Z writes off
-  // A fill after the draws wrote depths fills those again.
+}
+
+TEST_P(D3DPixel, DepthFillAfterDrawsWroteDepthsFillsThemAgain) {
+  IDirectDrawSurface7* z = Keep(MakeSurface(32, 32, ZBuffer16(), DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY));
+  ASSERT_EQ(target_->AddAttachedSurface(z), DD_OK);
+  StartDevice(target_);
+  DDBLTFX fx{};
+  fx.dwSize = sizeof(fx);
+  fx.dwFillDepth = 0xFFFF;
+  ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
+  std::vector<ColouredVertex> box{At(0, 0), At(8, 0), At(0, 4), At(8, 4), At(0, 4), At(8, 0)};
+  for (ColouredVertex& vertex : box) vertex.z = 0.5f;
+  ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, box), D3D_OK);
+  Finish(target_);
+  ASSERT_NE(PixelAt(z, 2, 1), 0xFFFFu);
   ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
   EXPECT_EQ(PixelAt(z, 2, 1), 0xFFFFu);
 }

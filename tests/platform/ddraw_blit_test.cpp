@@ -52,7 +52,17 @@ TEST_F(DDrawBlit, DepthFillWritesSixteenBitDepth) {
   fx.dwFillDepth = 0x1FFFF;
   ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
   EXPECT_EQ(PixelAt(z, 3, 3), 0xFFFFu);
-  // The same fill again after a write to the buffer fills it again.
+  EXPECT_EQ(Fill(z, 0), DDERR_INVALIDPARAMS);
+  z->Release();
+}
+
+// A fill the buffer already holds may be left out, but not once it was written since.
+TEST_F(DDrawBlit, DepthFillAfterAWriteFillsAgain) {
+  IDirectDrawSurface7* z = MakeSurface(4, 4, ZBuffer16(), DDSCAPS_ZBUFFER);
+  DDBLTFX fx{};
+  fx.dwSize = sizeof(fx);
+  fx.dwFillDepth = 0xFFFF;
+  ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
   DDSURFACEDESC2 description{};
   description.dwSize = sizeof(description);
   ASSERT_EQ(z->Lock(nullptr, &description, DDLOCK_WAIT, nullptr), DD_OK);
@@ -60,7 +70,6 @@ TEST_F(DDrawBlit, DepthFillWritesSixteenBitDepth) {
   ASSERT_EQ(z->Unlock(nullptr), DD_OK);
   ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
   EXPECT_EQ(PixelAt(z, 0, 0), 0xFFFFu);
-  EXPECT_EQ(Fill(z, 0), DDERR_INVALIDPARAMS);
   z->Release();
 }
 
