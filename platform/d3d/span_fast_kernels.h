@@ -227,35 +227,6 @@ template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
   }
 }
 
-// `count` (at most kChunk) pixels of a turned row from `destination` on, whose texels
-// `fetch(first, count, out)` reads for pixels [first, first + count), fetched into
-// `texels` and shaded. An additive draw leaves a 32-bit target's pixels at their
-// brightest (every bit set) as they are: runs of whole registers of them are neither
-// fetched nor shaded.
-template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B, typename Fetch>
-void FetchAndShade(const FastConversions& fast, BYTE* destination, int count, DWORD* texels, const Constants<L>& k,
-                   Fetch fetch) {
-  if constexpr (B == BlendKind::Add) {
-    if (fast.widenTarget == nullptr) {
-      auto* pixels = reinterpret_cast<DWORD*>(destination);
-      int from = 0;
-      auto shadeUpTo = [&](int end) {
-        if (end <= from) return;
-        fetch(from, end - from, texels + from);
-        ShadeRow<L, C, A, Discard, B>(pixels + from, texels + from, end - from, k);
-      };
-      for (int at = 0; at + L::kPixels <= count; at += L::kPixels) {
-        if (L::ByteMask(L::Equal32(L::Load(pixels + at), L::Set32(0xFFFFFFFFu))) != L::kAllBytes) continue;
-        shadeUpTo(at);
-        from = at + L::kPixels;
-      }
-      return shadeUpTo(count);
-    }
-  }
-  fetch(0, count, texels);
-  ShadeTarget<L, C, A, Discard, B>(fast, destination, texels, count, k);
-}
-
 // Whether every row of the block reads side-by-side texels inside the texture (an
 // unscaled, unturned draw): then the rows are read in place.
 bool ReadsTexelsInPlace(const TextureSampler& t, const SpanBlock& block) {
@@ -392,29 +363,22 @@ void ShadeBlock(const DrawContext& c, const SpanBlock& block) {
     for (int done = 0; done < block.count; done += kChunk) {
       int count = Smaller(kChunk, block.count - done);
       const DWORD* source = diffuse;
-      BYTE* chunk = destination + static_cast<std::ptrdiff_t>(done) * fast.targetBytesPerPixel;
       if (inPlace) {
         source = reinterpret_cast<const DWORD*>(texelRow(row)) + done;
-      } else if (!upright && !c.untextured) {
-        const std::int64_t du = block.u[0].step, dv = block.v[0].step;
-        FetchAndShade<L, C, A, Discard, B>(fast, chunk, count, texels, k, [&](int first, int pixels, DWORD* out) {
-          fast.readTexels(t, u + du * first, v + dv * first, du, dv, pixels, out);
-        });
-        u += du * count;
-        v += dv * count;
-        continue;
       } else if (!c.untextured) {
         const std::int64_t texelRow = ClampedTexel(v, t.height);
         if (byPlan && texelRow != fetchedRow) {
           plan.Fetch(reinterpret_cast<const DWORD*>(t.bits + texelRow * t.pitch), texels);
-        } else if (texelRow != fetchedRow) {
-          fast.readTexels(t, u, v, block.u[0].step, 0, count, texels);
+        } else if (!upright || texelRow != fetchedRow) {
+          fast.readTexels(t, u, v, block.u[0].step, block.v[0].step, count, texels);
         }
-        fetchedRow = texelRow;
+        fetchedRow = upright ? texelRow : -1;
         source = texels;
         u += block.u[0].step * count;
+        v += block.v[0].step * count;
       }
-      ShadeTarget<L, C, A, Discard, B>(fast, chunk, source, count, k);
+      ShadeTarget<L, C, A, Discard, B>(fast, destination + static_cast<std::ptrdiff_t>(done) * fast.targetBytesPerPixel,
+                                       source, count, k);
     }
   }
 }
@@ -446,13 +410,11 @@ void ShadeJoinedBlocks(const DrawContext& c, const SpanBlock& left, const SpanBl
   const int total = left.count + right.count;
   for (int done = 0; done < total; done += kChunk) {
     const int count = Smaller(kChunk, total - done);
-    FetchAndShade<L, C, A, Discard, B>(fast, destination + static_cast<std::ptrdiff_t>(done) * fast.targetBytesPerPixel,
-                                       count, texels, k, [&](int first, int pixels, DWORD* out) {
-                                         const int from = done + first;
-                                         const int fromLeft = from < left.count ? Smaller(pixels, left.count - from) : 0;
-                                         fetch(left, from, fromLeft, out);
-                                         fetch(right, from + fromLeft - left.count, pixels - fromLeft, out + fromLeft);
-                                       });
+    const int fromLeft = done < left.count ? Smaller(count, left.count - done) : 0;
+    fetch(left, done, fromLeft, texels);
+    fetch(right, done + fromLeft - left.count, count - fromLeft, texels + fromLeft);
+    ShadeTarget<L, C, A, Discard, B>(fast, destination + static_cast<std::ptrdiff_t>(done) * fast.targetBytesPerPixel,
+                                     texels, count, k);
   }
 }
 
