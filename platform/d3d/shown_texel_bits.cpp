@@ -33,18 +33,10 @@ std::uint64_t BitsBetween(int from, int to) { return (~std::uint64_t{0} << from)
 }  // namespace
 
 ShownTexelBits::ShownTexelBits(const TextureSampler& t, const TransparentTexels& test)
-    : stamp_(t.contentStamp),
-      bits_(t.bits),
-      test_(test),
-      key_(t.key),
+    : version_(ShownTexelVersion::Of(t, test)),
       wordsPerRow_(static_cast<std::size_t>((t.width + kWordBits - 1) / kWordBits)),
       words_(wordsPerRow_ * static_cast<std::size_t>(t.height)) {
   VisitColourKind(t.kind, [&](auto kind) { SetBits<kind.value>(t, test, wordsPerRow_, &words_); });
-}
-
-bool ShownTexelBits::Matches(const TextureSampler& t, const TransparentTexels& test) const {
-  return stamp_ == t.contentStamp && bits_ == t.bits && test_.keyed == test.keyed &&
-         test_.alphaZero == test.alphaZero && key_ == t.key;
 }
 
 TexelColumns ShownTexelBits::ShownIn(int y, int left, int right) const {
@@ -66,17 +58,21 @@ std::shared_ptr<const ShownTexelBits> FindShownTexelBits(const DrawContext& c, b
   static std::mutex mutex;
   static std::array<std::shared_ptr<const ShownTexelBits>, kKept> kept;
   static std::size_t next = 0;
+  static std::vector<ShownTexelVersion> building;
   const TextureSampler& t = c.textures[0];
+  const ShownTexelVersion version = ShownTexelVersion::Of(t, c.transparent);
   {
     std::lock_guard<std::mutex> lock(mutex);
     for (const auto& bits : kept) {
-      if (bits != nullptr && bits->Matches(t, c.transparent)) return bits;
+      if (bits != nullptr && bits->Version() == version) return bits;
     }
+    if (!build || std::find(building.begin(), building.end(), version) != building.end()) return nullptr;
+    building.push_back(version);
   }
-  if (!build) return nullptr;
-  // Built outside the lock: threads that miss together each build (the same) bits.
+  // Built outside the lock, by the one thread that asked first.
   auto built = std::make_shared<const ShownTexelBits>(t, c.transparent);
   std::lock_guard<std::mutex> lock(mutex);
   kept[next++ % kKept] = built;
+  building.erase(std::find(building.begin(), building.end(), version));
   return built;
 }

@@ -29,23 +29,33 @@ class TexelShows {
   DWORD key_, keyMask_;
 };
 
+// What a texture's bits are made from: its content, its key and the draw's test.
+struct ShownTexelVersion {
+  std::uint64_t stamp;
+  const BYTE* bits;
+  bool keyed, alphaZero;
+  DWORD key;
+
+  static ShownTexelVersion Of(const TextureSampler& t, const TransparentTexels& test) {
+    return {t.contentStamp, t.bits, test.keyed, test.alphaZero, t.key};
+  }
+  bool operator==(const ShownTexelVersion&) const = default;
+};
+
 class ShownTexelBits {
  public:
   ShownTexelBits(const TextureSampler& t, const TransparentTexels& test);
-  // Whether these are the bits of the draw's stage-0 texture as it is now.
-  bool Matches(const TextureSampler& t, const TransparentTexels& test) const;
+  const ShownTexelVersion& Version() const { return version_; }
   // The first and last shown texel of row y in [left, right] (first > last: none).
   TexelColumns ShownIn(int y, int left, int right) const;
 
  private:
-  std::uint64_t stamp_;
-  const BYTE* bits_;
-  TransparentTexels test_;
-  DWORD key_;
+  ShownTexelVersion version_;
   std::size_t wordsPerRow_;
   std::vector<std::uint64_t> words_;  // row y from y * wordsPerRow_; texel x is bit x % 64 of word x / 64
 };
 
 // The bits of the draw's stage-0 texture from the shared cache, else built when `build`
-// is set (else null).
+// is set (else null). Null too while another thread builds them: the caller's own
+// region costs no more to scan than waiting for the whole texture's.
 std::shared_ptr<const ShownTexelBits> FindShownTexelBits(const DrawContext& c, bool build);

@@ -3,7 +3,10 @@
 // one), the first and last texel that shows must be the same.
 #include <gtest/gtest.h>
 
+#include <barrier>
+#include <memory>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -62,5 +65,31 @@ INSTANTIATE_TEST_SUITE_P(
                       BitsCase{"Alpha16", DDrawPixelKind::A1R5G5B5, {false, true}, 200},
                       BitsCase{"Keyed16", DDrawPixelKind::A1R5G5B5, {true, false}, 37}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Drawing threads that meet a new version of a big picture at once share one build of
+// its bits: the others are told none is ready and scan their own region meanwhile.
+TEST(ShownTexelBitsCache, ThreadsAskingAtOnceShareOneBuild) {
+  constexpr int kThreads = 8, kSide = 1024;
+  const std::vector<DWORD> texels(kSide * kSide, 0xFF000000u);
+  DrawContext c{};
+  c.transparent = {false, true};
+  for (std::uint64_t version = 1; version <= 4; ++version) {
+    c.textures[0] = {reinterpret_cast<const BYTE*>(texels.data()), kSide * 4, kSide, kSide, DDrawPixelKind::A8R8G8B8,
+                     false, 0, 0x00FFFFFFu, false, false, version};
+    std::barrier start(kThreads);
+    std::vector<std::shared_ptr<const ShownTexelBits>> got(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+      threads.emplace_back([&, i] {
+        start.arrive_and_wait();
+        got[i] = FindShownTexelBits(c, true);
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    const std::shared_ptr<const ShownTexelBits> kept = FindShownTexelBits(c, false);
+    ASSERT_NE(kept, nullptr) << "version " << version;
+    for (const auto& bits : got) EXPECT_TRUE(bits == nullptr || bits == kept) << "version " << version;
+  }
+}
 
 }  // namespace
