@@ -247,8 +247,12 @@ class XServer {
       _exit(127);
     }
     close(number[1]);
-    char digits[16] = {};
-    if (read(number[0], digits, sizeof digits - 1) > 0) name_ = ":" + std::to_string(std::atoi(digits));
+    // The number comes before its newline in a write of its own: the pipe stays open
+    // until the newline too is read, or the server ends failing to write it.
+    std::string digits;
+    char c = 0;
+    while (read(number[0], &c, 1) == 1 && c != '\n') digits += c;
+    if (c == '\n' && !digits.empty()) name_ = ":" + digits;
     close(number[0]);
   }
   ~XServer() {
