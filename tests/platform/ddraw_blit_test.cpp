@@ -47,10 +47,7 @@ TEST_F(DDrawBlit, FillsEveryRowOfARectangleInBothPixelWidths) {
 
 TEST_F(DDrawBlit, DepthFillWritesSixteenBitDepth) {
   IDirectDrawSurface7* z = MakeSurface(4, 4, ZBuffer16(), DDSCAPS_ZBUFFER);
-  DDBLTFX fx{};
-  fx.dwSize = sizeof(fx);
-  fx.dwFillDepth = 0x1FFFF;
-  ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
+  ASSERT_EQ(DepthFill(z, 0x1FFFF), DD_OK);
   EXPECT_EQ(PixelAt(z, 3, 3), 0xFFFFu);
   EXPECT_EQ(Fill(z, 0), DDERR_INVALIDPARAMS);
   z->Release();
@@ -59,16 +56,13 @@ TEST_F(DDrawBlit, DepthFillWritesSixteenBitDepth) {
 // A fill the buffer already holds may be left out, but not once it was written since.
 TEST_F(DDrawBlit, DepthFillAfterAWriteFillsAgain) {
   IDirectDrawSurface7* z = MakeSurface(4, 4, ZBuffer16(), DDSCAPS_ZBUFFER);
-  DDBLTFX fx{};
-  fx.dwSize = sizeof(fx);
-  fx.dwFillDepth = 0xFFFF;
-  ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
+  ASSERT_EQ(DepthFill(z, 0xFFFF), DD_OK);
   DDSURFACEDESC2 description{};
   description.dwSize = sizeof(description);
   ASSERT_EQ(z->Lock(nullptr, &description, DDLOCK_WAIT, nullptr), DD_OK);
   static_cast<WORD*>(description.lpSurface)[0] = 0x1234;
   ASSERT_EQ(z->Unlock(nullptr), DD_OK);
-  ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
+  ASSERT_EQ(DepthFill(z, 0xFFFF), DD_OK);
   EXPECT_EQ(PixelAt(z, 0, 0), 0xFFFFu);
   z->Release();
 }

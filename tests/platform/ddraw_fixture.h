@@ -108,6 +108,13 @@ class DDrawTest : public ::testing::Test {
     return surface->Blt(rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
   }
 
+  static HRESULT DepthFill(IDirectDrawSurface7* surface, DWORD depth) {
+    DDBLTFX fx{};
+    fx.dwSize = sizeof(fx);
+    fx.dwFillDepth = depth;
+    return surface->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx);
+  }
+
   // One raw pixel (2 or 4 bytes) read through Lock.
   static DWORD PixelAt(IDirectDrawSurface7* surface, LONG x, LONG y) {
     DDSURFACEDESC2 description{};
