@@ -459,10 +459,7 @@ TEST_P(D3DPixel, DepthTestAndWrite) {
   IDirectDrawSurface7* z = Keep(MakeSurface(32, 32, ZBuffer16(), DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY));
   ASSERT_EQ(target_->AddAttachedSurface(z), DD_OK);
   StartDevice(target_);  // Z is on by default with a Z buffer attached
-  DDBLTFX fx{};
-  fx.dwSize = sizeof(fx);
-  fx.dwFillDepth = 0xFFFF;
-  ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
+  ASSERT_EQ(DepthFill(z, 0xFFFF), DD_OK);
   auto box = [](float left, float z, DWORD colour) {
     std::vector<ColouredVertex> v{At(left, 0, colour), At(left + 8, 0, colour), At(left, 4, colour),
                                   At(left + 8, 4, colour), At(left, 4, colour), At(left + 8, 0, colour)};
@@ -488,16 +485,13 @@ TEST_P(D3DPixel, DepthFillAfterDrawsWroteDepthsFillsThemAgain) {
   IDirectDrawSurface7* z = Keep(MakeSurface(32, 32, ZBuffer16(), DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY));
   ASSERT_EQ(target_->AddAttachedSurface(z), DD_OK);
   StartDevice(target_);
-  DDBLTFX fx{};
-  fx.dwSize = sizeof(fx);
-  fx.dwFillDepth = 0xFFFF;
-  ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
+  ASSERT_EQ(DepthFill(z, 0xFFFF), DD_OK);
   std::vector<ColouredVertex> box{At(0, 0), At(8, 0), At(0, 4), At(8, 4), At(0, 4), At(8, 0)};
   for (ColouredVertex& vertex : box) vertex.z = 0.5f;
   ASSERT_EQ(Draw(D3DPT_TRIANGLELIST, box), D3D_OK);
   Finish(target_);
   ASSERT_NE(PixelAt(z, 2, 1), 0xFFFFu);
-  ASSERT_EQ(z->Blt(nullptr, nullptr, nullptr, DDBLT_DEPTHFILL | DDBLT_WAIT, &fx), DD_OK);
+  ASSERT_EQ(DepthFill(z, 0xFFFF), DD_OK);
   EXPECT_EQ(PixelAt(z, 2, 1), 0xFFFFu);
 }
 
