@@ -10,8 +10,6 @@ namespace {
 constexpr double kUnbounded = static_cast<double>(std::int64_t{1} << 40);
 // Coordinates that change less than this a pixel along a row.
 constexpr double kLeastChange = 1.0 / static_cast<double>(std::int64_t{1} << 40);
-// Lines' columns are clamped here before they are made whole.
-constexpr double kFarColumn = 1 << 30;
 
 }  // namespace
 
@@ -34,13 +32,4 @@ bool ShownColumns::Set(const Rasteriser::Plane& u, const Rasteriser::Plane& v, d
   }
   originY_ = originY;
   return true;
-}
-
-void ShownColumns::Cut(int y, std::int64_t left, std::int64_t right, std::int64_t* first, std::int64_t* last) const {
-  const double down = y - originY_;
-  const double low = std::max(low_[0] + down * step_[0], low_[1] + down * step_[1]);
-  const double high = std::min(high_[0] + down * step_[0], high_[1] + down * step_[1]);
-  // Made whole a column out on each side, whichever way truncation rounds.
-  *first = std::max<std::int64_t>(left, static_cast<std::int64_t>(std::clamp(low, -kFarColumn, kFarColumn)) - 1);
-  *last = std::min<std::int64_t>(right, static_cast<std::int64_t>(std::clamp(high, -kFarColumn, kFarColumn)) + 1);
 }

@@ -5,6 +5,7 @@
 // box, so that no pixel whose texel shows is left out.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "d3d/rasteriser.h"
@@ -21,7 +22,19 @@ class ShownColumns {
   void Cut(int y, std::int64_t left, std::int64_t right, std::int64_t* first, std::int64_t* last) const;
 
  private:
+  // Lines' columns are clamped here before they are made whole.
+  static constexpr double kFarColumn = 1 << 30;
   // Per axis, the columns of its two lines on the origin's row, and their step a row.
   double low_[2], high_[2], step_[2];
   double originY_;
 };
+
+// Per row of every turned pair drawn: inline, in the row loop.
+inline void ShownColumns::Cut(int y, std::int64_t left, std::int64_t right, std::int64_t* first, std::int64_t* last) const {
+  const double down = y - originY_;
+  const double low = std::max(low_[0] + down * step_[0], low_[1] + down * step_[1]);
+  const double high = std::min(high_[0] + down * step_[0], high_[1] + down * step_[1]);
+  // Made whole a column out on each side, whichever way truncation rounds.
+  *first = std::max<std::int64_t>(left, static_cast<std::int64_t>(std::clamp(low, -kFarColumn, kFarColumn)) - 1);
+  *last = std::min<std::int64_t>(right, static_cast<std::int64_t>(std::clamp(high, -kFarColumn, kFarColumn)) + 1);
+}

@@ -114,7 +114,10 @@ template <typename L>
 
 // One register of pixels into `destination`. Under blending, pixels whose alpha is 0
 // leave the destination as it is and a register whose alpha is all 255 takes the
-// colour as it is (both exact), so the destination is read only when needed.
+// colour as it is (both exact), so the destination is read only when needed. Added,
+// a register all of alpha 0 is shaded all the same (it adds nothing): over the wide
+// glows that are added most, clear and lit registers alternate too unpredictably for
+// a branch around them to pay.
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
 [[gnu::always_inline]] inline void Shade(DWORD* destination, typename L::V texel, const Constants<L>& k) {
   using V = typename L::V;
@@ -142,7 +145,7 @@ template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
   }
   if constexpr (B != BlendKind::Off) keep = L::AndNot(L::Equal32(alpha, L::Zero()), keep);
   int kept = L::ByteMask(keep);
-  if (kept == 0) return;
+  if (B != BlendKind::Add && kept == 0) return;
 
   bool opaque = B == BlendKind::Off ||
                 (B == BlendKind::Alpha && L::ByteMask(L::Equal32(alpha, L::Set32(255))) == L::kAllBytes);

@@ -35,21 +35,3 @@ void TriangleRows::StartAt(std::int64_t row) {
     e.remainderStep = numeratorStep - e.quotientStep * e.divisor;
   }
 }
-
-void TriangleRows::Next(std::int64_t* left, std::int64_t* right) {
-  std::int64_t low = scissor_.left, high = scissor_.right - 1;
-  for (int i = 0; i < lowerCount_; ++i) {
-    low = std::max(low, -lower_[i].quotient);
-    lower_[i].Step();
-  }
-  for (int i = 0; i < upperCount_; ++i) {
-    high = std::min(high, upper_[i].quotient);
-    upper_[i].Step();
-  }
-  for (int i = 0; i < levelCount_; ++i) {
-    if (levels_[i].numerator < 0) low = high + 1;
-    levels_[i].numerator += levels_[i].numeratorStep;
-  }
-  *left = low;
-  *right = high;
-}

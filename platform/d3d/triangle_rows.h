@@ -8,6 +8,7 @@
 // its pixels out: each is owned by one of them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "kernel/win_types.h"
@@ -61,3 +62,22 @@ class TriangleRows {
   Level levels_[3];
   int lowerCount_ = 0, upperCount_ = 0, levelCount_ = 0;
 };
+
+// Per row of every triangle drawn: inline, so that the walk stays in registers.
+inline void TriangleRows::Next(std::int64_t* left, std::int64_t* right) {
+  std::int64_t low = scissor_.left, high = scissor_.right - 1;
+  for (int i = 0; i < lowerCount_; ++i) {
+    low = std::max(low, -lower_[i].quotient);
+    lower_[i].Step();
+  }
+  for (int i = 0; i < upperCount_; ++i) {
+    high = std::min(high, upper_[i].quotient);
+    upper_[i].Step();
+  }
+  for (int i = 0; i < levelCount_; ++i) {
+    if (levels_[i].numerator < 0) low = high + 1;
+    levels_[i].numerator += levels_[i].numeratorStep;
+  }
+  *left = low;
+  *right = high;
+}
