@@ -455,6 +455,7 @@ bool Rasteriser::SetUpTrianglePair(const Vertex* six, PairSetUp* pair) {
     const TexelCoverage& coverage = FindTexelCoverage(c, region);
     pair->cutsRows = CutsTurnedRows(coverage);
     pair->shown = coverage.box;
+    pair->shownDiagonals = coverage.diagonals;
   }
   // Once a pair, where it is set up: not in every tile that draws it.
   D3DCountJoinedPair();
@@ -519,7 +520,8 @@ void Rasteriser::DrawTrianglePair(const PairSetUp& pair) {
     p.checkedBox = t.checkedBox;
     shortRows.du[k] = t.uSteps.step;
     shortRows.dv[k] = t.vSteps.step;
-    cuts = cuts && shownColumns[k].Set(t.u, t.v, t.originX, t.originY, shown, c.textures[0].width, c.textures[0].height);
+    cuts = cuts && shownColumns[k].Set(t.u, t.v, t.originX, t.originY, shown, pair.shownDiagonals,
+                                            c.textures[0].width, c.textures[0].height);
     first[k] = std::max<std::int64_t>(rows[k].Top(), tile_.top);
     last[k] = std::min<std::int64_t>(rows[k].Bottom(), tile_.bottom - 1);
     if (first[k] <= last[k]) rows[k].StartAt(first[k]);

@@ -81,10 +81,12 @@ class Rasteriser {
     };
     Triangle triangles[2];
     DWORD diffuse, specular;
-    // Rows are cut to the pixels that may show a texel of `shown`, where the texels the
-    // pair reads that are not transparent lie (when it is empty, the pair changes nothing).
+    // Rows are cut to the pixels that may show a texel of `shown` and of the octagon
+    // `shownDiagonals` cut from it, where the texels the pair reads that are not
+    // transparent lie (when it is empty, the pair changes nothing).
     bool cutsRows;
     TexelBox shown;
+    TexelDiagonals shownDiagonals;
   };
   // False when the pair cannot be set up so (nothing is then drawn).
   bool SetUpTrianglePair(const Vertex* six, PairSetUp* pair);

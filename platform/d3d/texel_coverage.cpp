@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <memory>
 
 #include "d3d/colour_math.h"
@@ -43,11 +44,13 @@ std::size_t SlotOf(const TextureSampler& t, const TexelBox& region) {
   return static_cast<std::size_t>(hash >> 40) & (kCacheEntries - kWays);
 }
 
-// Fills in the box and the rows of `out` from each row's shown texels in the region.
+// Fills in the box, the diagonals and the rows of `out` from each row's shown texels in
+// the region of a texture of `width` x `height` texels.
 template <typename ShownIn>
-void Summarise(ShownIn shownIn, TexelCoverage* out) {
+void Summarise(ShownIn shownIn, int width, int height, TexelCoverage* out) {
   const TexelBox& region = out->region;
   out->box = {region.right + 1, region.bottom + 1, region.left - 1, region.top - 1};
+  for (int k = 0; k < kDiagonalCount; ++k) out->diagonals.low[k] = INT_MAX, out->diagonals.high[k] = INT_MIN;
   out->rows.assign(static_cast<std::size_t>(region.bottom - region.top + 1), TexelColumns{1, 0});
   out->rowsCut = false;
   for (int y = region.top; y <= region.bottom; ++y) {
@@ -60,8 +63,16 @@ void Summarise(ShownIn shownIn, TexelCoverage* out) {
     out->rows[y - region.top] = columns;
     out->box = {std::min(out->box.left, columns.first), std::min(out->box.top, y), std::max(out->box.right, columns.last),
                 std::max(out->box.bottom, y)};
+    TexelDiagonals& d = out->diagonals;
+    for (int k = 0; k < kDiagonalCount; ++k) {
+      const int a = kDiagonals[k][0], b = kDiagonals[k][1];
+      d.low[k] = std::min(d.low[k], a * columns.first + b * y + std::min(b, 0));
+      d.high[k] = std::max(d.high[k], a * columns.last + a + b * y + std::max(b, 0));
+    }
   }
   out->boxCuts = !SameBox(out->box, region);
+  const TexelBox& box = out->box;
+  out->diagonals.bound = box.left > 0 && box.top > 0 && box.right < width - 1 && box.bottom < height - 1;
 }
 
 // Row by row through the texels themselves: for regions small beside their texture.
@@ -79,7 +90,7 @@ void SummariseTexels(const TextureSampler& t, const TransparentTexels& test, Tex
         while (!shows(row[last])) --last;
         return TexelColumns{first, last};
       },
-      out);
+      t.width, t.height, out);
 }
 
 bool Inside(const TexelBox& box, int x, int y) {
@@ -215,7 +226,8 @@ const TexelCoverage& FindTexelCoverage(const DrawContext& c, const TexelBox& par
     const std::shared_ptr<const ShownTexelBits> bits =
         big ? FindShownTexelBits(c, scannedBefore || 4 * area >= std::int64_t{t.width} * t.height) : nullptr;
     if (bits != nullptr) {
-      Summarise([&](int y, int left, int right) { return bits->ShownIn(y, left, right); }, &entry->coverage);
+      Summarise([&](int y, int left, int right) { return bits->ShownIn(y, left, right); }, t.width, t.height,
+                &entry->coverage);
     } else {
       VisitColourKind(t.kind, [&](auto kind) { SummariseTexels<kind.value>(t, c.transparent, &entry->coverage); });
       if (big) scanned[scans++ % kScannedKept] = t.contentStamp;
@@ -232,12 +244,23 @@ bool CutsBlocks(const TexelCoverage& coverage) {
 }
 
 bool CutsTurnedRows(const TexelCoverage& coverage) {
-  auto area = [](const TexelBox& box) {
-    return box.left > box.right || box.top > box.bottom
-               ? 0
-               : std::int64_t{box.right - box.left + 1} * (box.bottom - box.top + 1);
-  };
-  return 8 * area(coverage.box) <= 7 * area(coverage.region);
+  const TexelBox &region = coverage.region, &box = coverage.box;
+  if (box.left > box.right || box.top > box.bottom) return true;
+  const std::int64_t width = box.right - box.left + 1, height = box.bottom - box.top + 1;
+  // Where shown texels may lie, twice over: the box, less the corners the diagonals cut
+  // off (u + v at the top left and bottom right, u - v at the bottom left and top right).
+  std::int64_t shown = 2 * width * height;
+  const TexelDiagonals& d = coverage.diagonals;
+  if (d.bound) {
+    for (std::int64_t corner : {std::int64_t{d.low[0]} - box.left - box.top,
+                                std::int64_t{box.right} + box.bottom + 2 - d.high[0],
+                                std::int64_t{d.low[1]} - box.left + box.bottom + 1,
+                                std::int64_t{box.right} + 1 - box.top - d.high[1]}) {
+      corner = std::clamp<std::int64_t>(corner, 0, std::min(width, height));
+      shown -= corner * corner;
+    }
+  }
+  return 8 * shown <= 2 * 7 * std::int64_t{region.right - region.left + 1} * (region.bottom - region.top + 1);
 }
 
 UprightCut CutUprightBlock(const DrawContext& c, const SpanBlock& block, const TexelCoverage& coverage,

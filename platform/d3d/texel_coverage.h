@@ -1,10 +1,10 @@
 // Pixels over transparent texels (see TransparentTexels) change nothing, so spans need
 // not visit them. Per texture region a primitive samples, where its other texels lie is
-// summed up once (their box, and per texel row their first and last column) and kept
-// per thread under the texture's content stamp; spans are then cut, row by row, to the
-// pixels whose texels may lie there. The cut keeps a texel to spare on each side, so
-// every pixel whose texel is shown is still shaded, as before, and the picture is the
-// same to the byte.
+// summed up once (their box, the octagon the diagonals cut from it, and per texel row
+// their first and last column) and kept per thread under the texture's content stamp;
+// spans are then cut, row by row, to the pixels whose texels may lie there. The cut
+// keeps a texel to spare on each side, so every pixel whose texel is shown is still
+// shaded, as before, and the picture is the same to the byte.
 #pragma once
 
 #include <vector>
@@ -20,9 +20,23 @@ struct TexelColumns {
   int first, last;  // first > last: none
 };
 
+// Where a set of texels lies across the diagonals, texel (x, y) covering [x, x + 1) x
+// [y, y + 1): every point of them has a u + b v in [low[k], high[k]] for diagonal k, (a,
+// b) of kDiagonals (u + v, then u - v). With their box, an octagon around them, which
+// leaves out a round picture's corners. They bound a draw's coordinates only where the
+// box lies inside the texture's edges: the sampler clamps coordinates beyond an edge
+// onto it.
+constexpr int kDiagonalCount = 2;
+constexpr int kDiagonals[kDiagonalCount][2] = {{1, 1}, {1, -1}};
+struct TexelDiagonals {
+  int low[kDiagonalCount], high[kDiagonalCount];
+  bool bound;
+};
+
 struct TexelCoverage {
   TexelBox region;  // what was summed up
   TexelBox box;     // where the texels that are not transparent lie
+  TexelDiagonals diagonals;  // and across the diagonals
   std::vector<TexelColumns> rows;  // per row of the region
   bool boxCuts;  // the box is smaller than the region
   bool rowsCut;  // some row's texels are not all shown

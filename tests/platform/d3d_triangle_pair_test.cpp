@@ -1,6 +1,7 @@
 // Turned sprites, whose two triangles are drawn a row of both at a time (long rows cut to
 // the pixels that may show a texel), leave every pixel as the two triangles drawn one
-// after the other do: random sprites, some in a clear margin, at random angles, scales
+// after the other do: random sprites, some in a clear margin, some round (whose corners
+// diagonal cuts leave out) and reaching past the texture's edges, at random angles, scales
 // and sub-pixel places (some over the target's edges, some quads bent out of true), in
 // each set-up the library draws with, on 32- and 16-bit targets, serially (SSE2 lanes) and
 // in tiles (AVX2 lanes, some seeds also against the general path).
@@ -41,12 +42,14 @@ class D3DTrianglePairs : public D3DTest {
 
   // The six vertices of a sprite of w x h texels turned by `angle` and scaled about
   // (cx, cy), as the library sends it; `bend` moves the bottom-right corner off true.
+  // Its texture coordinates reach `reach` of the texture past each edge.
   static std::vector<TexturedVertex> Sprite(float cx, float cy, int w, int h, float scale, double angle, float bend,
-                                            DWORD diffuse) {
+                                            DWORD diffuse, float reach) {
     const float c = static_cast<float>(std::cos(angle)) * scale, s = static_cast<float>(std::sin(angle)) * scale;
     auto corner = [&](float gx, float gy) {
       const float dx = (gx - 0.5f) * w, dy = (gy - 0.5f) * h;
-      return At(cx + dx * c - dy * s, cy + dx * s + dy * c, gx, gy, diffuse);
+      return At(cx + dx * c - dy * s, cy + dx * s + dy * c, gx * (1 + 2 * reach) - reach, gy * (1 + 2 * reach) - reach,
+                diffuse);
     };
     TexturedVertex tl = corner(0, 0), tr = corner(1, 0), bl = corner(0, 1), br = corner(1, 1);
     br.x += bend;
@@ -71,13 +74,23 @@ class D3DTrianglePairs : public D3DTest {
     IDirectDrawSurface7* texture = MakeSurface(w, h, Argb8888(), DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY);
     std::vector<DWORD> texels(static_cast<std::size_t>(w) * h);
     for (DWORD& texel : texels) texel = random() % 4 == 0 ? random() & 0x00FFFFFFu : random();
-    // Every other sprite shows only a box inside a clear (and keyed) margin.
+    // Every other sprite shows only a box inside a clear (and keyed) margin. Every other
+    // pair of seeds shows only the ellipse in that box (touching the texture's edges
+    // where there is no margin, where coordinates past them clamp onto it).
     const DWORD clear = 0x00123456u;
     const int marginX = seed % 2 == 0 ? 0 : 1 + static_cast<int>(random() % (w / 3 + 1));
     const int marginY = seed % 2 == 0 ? 0 : 1 + static_cast<int>(random() % (h / 3 + 1));
+    const bool round = seed % 4 >= 2;
+    const float reach = round ? 0.25f : 0.0f;
+    auto inEllipse = [&](int x, int y) {
+      const double dx = (x + 0.5 - w / 2.0) / (w / 2.0 - marginX), dy = (y + 0.5 - h / 2.0) / (h / 2.0 - marginY);
+      return dx * dx + dy * dy <= 1;
+    };
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        if (x < marginX || x >= w - marginX || y < marginY || y >= h - marginY) texels[y * w + x] = clear;
+        if (x < marginX || x >= w - marginX || y < marginY || y >= h - marginY || (round && !inEllipse(x, y))) {
+          texels[y * w + x] = clear;
+        }
       }
     }
     PutPixels(texture, texels, w, h);
@@ -104,7 +117,8 @@ class D3DTrianglePairs : public D3DTest {
       const float cx = uniform(-30, kPairWidth + 30), cy = uniform(-30, kPairHeight + 30);
       const float bend = random() % 4 == 0 ? uniform(-3, 3) : 0.0f;
       const DWORD diffuse = random() % 2 == 0 ? 0xFFFFFFFFu : static_cast<DWORD>(random());
-      EXPECT_EQ(Draw(D3DPT_TRIANGLELIST, Sprite(cx, cy, w, h, uniform(0.3f, 4.0f), uniform(0, 6.3f), bend, diffuse)),
+      EXPECT_EQ(Draw(D3DPT_TRIANGLELIST,
+                     Sprite(cx, cy, w, h, uniform(0.3f, 4.0f), uniform(0, 6.3f), bend, diffuse, reach)),
                 D3D_OK);
     }
     std::vector<DWORD> pixels = EndDeviceAndRead(target);
