@@ -45,15 +45,15 @@ bool ShownColumns::Set(const Rasteriser::Plane& u, const Rasteriser::Plane& v, d
     if (!SetLines(axis, *planes[axis], from, to, originX)) return false;
   }
   for (int k = 0; k < kDiagonalCount; ++k) {
-    if (!diagonals.bound) {
-      KeepAll(2 + k);
-      continue;
-    }
     const double a = kDiagonals[k][0], b = kDiagonals[k][1];
     const Rasteriser::Plane diagonal{a * u.atOrigin + b * v.atOrigin, a * u.dx + b * v.dx, a * u.dy + b * v.dy};
     // A texel to spare both ways.
     const double spare = std::fabs(a) + std::fabs(b);
-    SetLines(2 + k, diagonal, diagonals.low[k] - spare, diagonals.high[k] + spare, originX);
+    if (diagonals.bound) {
+      SetLines(2 + k, diagonal, diagonals.low[k] - spare, diagonals.high[k] + spare, originX);
+    } else {
+      KeepAll(2 + k);
+    }
   }
   return true;
 }

@@ -249,6 +249,8 @@ bool CutsTurnedRows(const TexelCoverage& coverage) {
   const std::int64_t width = box.right - box.left + 1, height = box.bottom - box.top + 1;
   // Where shown texels may lie, twice over: the box, less the corners the diagonals cut
   // off (u + v at the top left and bottom right, u - v at the bottom left and top right).
+  static_assert(kDiagonals[0][0] == 1 && kDiagonals[0][1] == 1 && kDiagonals[1][0] == 1 && kDiagonals[1][1] == -1,
+                "the corners below are those of u + v and u - v");
   std::int64_t shown = 2 * width * height;
   const TexelDiagonals& d = coverage.diagonals;
   if (d.bound) {
