@@ -232,3 +232,5 @@ void D3DTestVisitTransparentTexels(bool on);
 // many pairs were set up to be drawn together so far.
 void D3DTestDrawTrianglesApart(bool on);
 int D3DTestJoinedPairs();
+// How many of them were set up to add their texels' addends, made once, so far.
+int D3DTestAddendPairs();

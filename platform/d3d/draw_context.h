@@ -67,6 +67,10 @@ struct TurnedRows {
 };
 typedef void (*TurnedRowsFunction)(const DrawContext& context, const TurnedRows& rows);
 
+// What an added draw without discard tests adds to each of `count` texels (see
+// DrawContext::addends).
+typedef void (*AddendsFunction)(const DrawContext& context, DWORD diffuse, const DWORD* texels, int count, DWORD* out);
+
 struct TextureSampler {
   const BYTE* bits;
   LONG pitch;
@@ -156,6 +160,10 @@ struct DrawContext {
   // Its way with short turned rows, where it has one: 32-bit texels onto a 32-bit target,
   // on lanes that gather. Else null.
   TurnedRowsFunction turnedRows;
+  // An added draw's without discard tests, of 32-bit texels with alpha onto a 32-bit
+  // target: what a pixel gains over each texel, which depends on the texel alone. Else
+  // null.
+  AddendsFunction addends;
   FastConversions fast;  // set when `span` is a specialised routine
   // Blocks whose coverage is set go through SkipTransparentTexels on their way to
   // `span`.
@@ -167,6 +175,9 @@ void GeneralSpan(const DrawContext& context, const SpanBlock& block);
 // The specialised routine for this set-up (its conversions set in `fast` and its way with
 // joined blocks in `joinedSpan`), or nullptr when only the general path fits.
 SpanFunction ChooseFastSpan(DrawContext* context);
+// Sets the routines of a draw whose stage-0 texels are the addends of an added draw
+// (see DrawContext::addends), to be added to the target as they are.
+void ShadeFromAddends(DrawContext* context);
 
 // Whether every texel index of `count` pixels along one coordinate fits in 32 bits, as
 // the vector fetches hold them.

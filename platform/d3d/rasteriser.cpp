@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "d3d/shown_columns.h"
+#include "d3d/texel_addends.h"
 #include "d3d/test_controls.h"
 #include "d3d/triangle_rows.h"
 
@@ -160,6 +161,19 @@ bool SameVertex(const Vertex& a, const Vertex& b) {
 
 bool Meets(const RECT& a, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
   return left < a.right && right > a.left && top < a.bottom && bottom > a.top;
+}
+
+// A pair's addends are made once for each texel of the region it reads: worth it where
+// it covers several pixels to a texel (a glow drawn many times its size).
+constexpr double kPixelsPerAddend = 4;
+bool AddendsWorthMaking(const Rasteriser::PairSetUp& pair, const TexelBox& region) {
+  double twiceArea = 0;  // in subpixels squared
+  for (const Rasteriser::PairSetUp::Triangle& t : pair.triangles) {
+    twiceArea += std::fabs(static_cast<double>(t.x[1] - t.x[0]) * static_cast<double>(t.y[2] - t.y[0]) -
+                           static_cast<double>(t.x[2] - t.x[0]) * static_cast<double>(t.y[1] - t.y[0]));
+  }
+  const double texels = (region.right - region.left + 1.0) * (region.bottom - region.top + 1.0);
+  return twiceArea >= 2.0 * kSubpixel * kSubpixel * kPixelsPerAddend * texels;
 }
 
 }  // namespace
@@ -451,11 +465,16 @@ bool Rasteriser::SetUpTrianglePair(const Vertex* six, PairSetUp* pair) {
   // it.
   TexelBox region;
   pair->cutsRows = false;
+  pair->addends = nullptr;
   if (PairRegion(six, *pair, &region)) {
     const TexelCoverage& coverage = FindTexelCoverage(c, region);
     pair->cutsRows = CutsTurnedRows(coverage);
     pair->shown = coverage.box;
     pair->shownDiagonals = coverage.diagonals;
+    if (c.addends != nullptr && AddendsWorthMaking(*pair, region)) {
+      pair->addends = FindTexelAddends(c, pair->diffuse, region);
+      if (pair->addends != nullptr) D3DCountAddendPair();
+    }
   }
   // Once a pair, where it is set up: not in every tile that draws it.
   D3DCountJoinedPair();
@@ -526,7 +545,15 @@ void Rasteriser::DrawTrianglePair(const PairSetUp& pair) {
     last[k] = std::min<std::int64_t>(rows[k].Bottom(), tile_.bottom - 1);
     if (first[k] <= last[k]) rows[k].StartAt(first[k]);
   }
-  for (std::int64_t y = std::min(first[0], first[1]); y <= std::max(last[0], last[1]); ++y) {
+  const std::int64_t top = std::min(first[0], first[1]), bottom = std::max(last[0], last[1]);
+  DrawContext added;
+  const bool addends = pair.addends != nullptr && top <= bottom;
+  if (addends) {
+    MakeAddendsRead(pair, top, bottom);
+    added = pair.addends->Context(c);
+  }
+  const DrawContext& shading = addends ? added : c;
+  for (std::int64_t y = top; y <= bottom; ++y) {
     PairRow row{static_cast<int>(y), {1, 1}, {0, 0}, {1, 1}, {0, 0}};
     bool shows = false;
     for (int k = 0; k < 2; ++k) {
@@ -541,13 +568,41 @@ void Rasteriser::DrawTrianglePair(const PairSetUp& pair) {
       shows = shows || row.first[k] <= row.last[k];
     }
     if (!shows) continue;
-    if (c.turnedRows == nullptr || !AddShortRow(shortRows, row)) EmitPairRow(row);
+    if (shading.turnedRows == nullptr || !AddShortRow(shortRows, row)) EmitPairRow(shading, row);
     if (shortRows.count == kTurnedRowsAtOnce) {
-      c.turnedRows(c, shortRows);
+      shading.turnedRows(shading, shortRows);
       shortRows.count = 0;
     }
   }
-  if (shortRows.count > 0) c.turnedRows(c, shortRows);
+  if (shortRows.count > 0) shading.turnedRows(shading, shortRows);
+}
+
+void Rasteriser::MakeAddendsRead(const PairSetUp& pair, std::int64_t top, std::int64_t bottom) const {
+  // The rows' pixels lie in the box of the tile's columns the corners reach, where each
+  // triangle's texel rows are those its planes give at the box's corners, or between.
+  std::int64_t least = INT64_MAX, most = INT64_MIN;
+  for (const PairSetUp::Triangle& t : pair.triangles) {
+    least = std::min({least, t.x[0], t.x[1], t.x[2]});
+    most = std::max({most, t.x[0], t.x[1], t.x[2]});
+  }
+  const double left = std::max<double>(tile_.left, least / kSubpixel - 1);
+  const double right = std::min<double>(tile_.right - 1, most / kSubpixel + 1);
+  const TexelBox& region = pair.addends->Of().region;
+  double low = region.bottom, high = region.top;  // no row yet
+  for (const PairSetUp::Triangle& t : pair.triangles) {
+    for (double x : {left, right}) {
+      for (double y : {static_cast<double>(top), static_cast<double>(bottom)}) {
+        const double v = t.v.atOrigin + (x - t.originX) * t.v.dx + (y - t.originY) * t.v.dy;
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    }
+  }
+  // A row to spare either way, for the fixed point's rounding.
+  auto row = [&region](double v) {
+    return static_cast<int>(std::clamp(std::floor(v), region.top - 1.0, region.bottom + 1.0));
+  };
+  pair.addends->MakeRows(row(low) - 1, row(high) + 1);
 }
 
 bool Rasteriser::AddShortRow(TurnedRows& rows, const PairRow& row) {
@@ -585,7 +640,7 @@ bool Rasteriser::DrawTrianglePair(const Vertex* six) {
   return true;
 }
 
-void Rasteriser::EmitPairRow(const PairRow& row) {
+void Rasteriser::EmitPairRow(const DrawContext& shading, const PairRow& row) {
   // Each triangle's block of the row, cut to the pixels that may show a texel; a part
   // outside its checked box is emitted whole on its own.
   const SpanBlock* parts[2] = {nullptr, nullptr};
@@ -610,13 +665,13 @@ void Rasteriser::EmitPairRow(const PairRow& row) {
     const int before = parts[0]->x + parts[0]->count == parts[1]->x ? 0 : 1;
     const SpanBlock &first = *parts[before], &second = *parts[1 - before];
     if (first.x + first.count == second.x && first.x >= tile_.left && second.x + second.count <= tile_.right) {
-      context_.joinedSpan(context_, first, second);
+      shading.joinedSpan(shading, first, second);
       Include(RECT{first.x, row.y, second.x + second.count, row.y + 1}, written_);
       return;
     }
   }
   for (const SpanBlock* part : parts) {
-    if (part != nullptr) Include(DrawBlock(context_, *part, tile_), written_);
+    if (part != nullptr) Include(DrawBlock(shading, *part, tile_), written_);
   }
 }
 

@@ -7,6 +7,8 @@
 #include "d3d/draw_context.h"
 #include "d3d/texel_coverage.h"
 
+class TexelAddends;
+
 constexpr int kCoordinateSets = kStageCount;
 
 struct Vertex {
@@ -87,6 +89,9 @@ class Rasteriser {
     bool cutsRows;
     TexelBox shown;
     TexelDiagonals shownDiagonals;
+    // The addends its pixels add in place of shading their texels (see
+    // texel_addends.h), or null.
+    const TexelAddends* addends;
   };
   // False when the pair cannot be set up so (nothing is then drawn).
   bool SetUpTrianglePair(const Vertex* six, PairSetUp* pair);
@@ -159,8 +164,11 @@ class Rasteriser {
   void EmitChecked(Primitive& p, int left, int right, int y, int rows);
   // Hands `block` (set for the whole block) to the span routine, cut to the tile.
   void Shade(const Primitive& p, const SpanBlock& block);
-  // The pixels of a pair's row that may show a texel, drawn as blocks.
-  void EmitPairRow(const PairRow& row);
+  // The pixels of a pair's row that may show a texel, drawn as blocks (where their
+  // values fit, by `shading`).
+  void EmitPairRow(const DrawContext& shading, const PairRow& row);
+  // Makes the pair's addends that its rows [top, bottom] in the tile read.
+  void MakeAddendsRead(const PairSetUp& pair, std::int64_t top, std::int64_t bottom) const;
   // Adds them to `rows` when they are few and inside the tile, and their values are
   // known to fit; else false.
   bool AddShortRow(TurnedRows& rows, const PairRow& row);

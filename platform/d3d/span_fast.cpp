@@ -74,5 +74,16 @@ SpanFunction ChooseFastSpan(DrawContext* context) {
   context->joinedSpan = routines.joined;
   const bool turnedRowsFit = !c.untextured && c.fast.widenTarget == nullptr && TurnedRowsIndex(c.textures[0]);
   context->turnedRows = turnedRowsFit ? routines.turned : nullptr;
+  context->addends = turnedRowsFit ? routines.addends : nullptr;
   return routines.span;
+}
+
+void ShadeFromAddends(DrawContext* context) {
+  constexpr int kAddends = 3;  // the blend that adds the texels as they are
+  const FastSpanRoutines routines =
+      UsesAvx2() ? FastSpanAvx2(0, 0, false, kAddends) : FastSpanSse2(0, 0, false, kAddends);
+  context->span = routines.span;
+  context->joinedSpan = routines.joined;
+  context->turnedRows = routines.turned;
+  context->addends = nullptr;
 }

@@ -23,11 +23,12 @@ struct FastSpanRoutines {
   SpanFunction span;
   JoinedSpanFunction joined;
   TurnedRowsFunction turned;  // null on lanes that do not gather
+  AddendsFunction addends;    // null but for an added draw without discard tests
 };
 
 // The routines of each instruction set for a colour source (0 texel, 1 texel x diffuse),
 // an alpha source (0 texel, 1 diffuse, 2 texel x diffuse), the discard tests and a blend
-// (0 off, 1 alpha, 2 add).
+// (0 off, 1 alpha, 2 add, 3 the texels' own addends: see AddendsFunction).
 FastSpanRoutines FastSpanSse2(int colour, int alpha, bool discard, int blend);
 FastSpanRoutines FastSpanAvx2(int colour, int alpha, bool discard, int blend);
 
@@ -35,7 +36,7 @@ namespace {
 
 enum class ColourFrom { Texel, TexelTimesDiffuse };
 enum class AlphaFrom { Texel, Diffuse, TexelTimesDiffuse };
-enum class BlendKind { Off, Alpha, Add };
+enum class BlendKind { Off, Alpha, Add, Addends };
 
 constexpr int kChunk = kFastChunk;
 constexpr int kPrefetchRows = 4;
@@ -112,6 +113,28 @@ template <typename L>
                            lerp(L::UnpackHigh8(colour, L::Zero()), L::UnpackHigh8(destination, L::Zero()), L::SpreadHigh(alpha)));
 }
 
+// The colour and the alpha of a texel `s` (whose alpha is forced where the texture has
+// none).
+template <typename L, ColourFrom C>
+[[gnu::always_inline]] inline typename L::V ColourOf(typename L::V s, const Constants<L>& k) {
+  if constexpr (C == ColourFrom::TexelTimesDiffuse) return MulPixelsByLanes<L>(s, k.diffuse16, k.diffuse16);
+  return s;
+}
+
+template <typename L, AlphaFrom A>
+[[gnu::always_inline]] inline typename L::V AlphaOf(typename L::V s, const Constants<L>& k) {
+  if constexpr (A == AlphaFrom::Texel) return L::template ShiftRight32<24>(s);
+  if constexpr (A == AlphaFrom::Diffuse) return k.diffuseAlpha;
+  // Both factors fill only the low halves of the 32-bit lanes: the high halves stay 0.
+  return Div255Lanes<L>(L::MulLow16(L::template ShiftRight32<24>(s), k.diffuseAlpha));
+}
+
+// What an added pixel gains: its colour times its alpha.
+template <typename L>
+[[gnu::always_inline]] inline typename L::V Added(typename L::V colour, typename L::V alpha) {
+  return MulPixelsByLanes<L>(colour, L::SpreadLow(alpha), L::SpreadHigh(alpha));
+}
+
 // One register of pixels into `destination`. Under blending, pixels whose alpha is 0
 // leave the destination as it is and a register whose alpha is all 255 takes the
 // colour as it is (both exact), so the destination is read only when needed. Added,
@@ -121,23 +144,18 @@ template <typename L>
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
 [[gnu::always_inline]] inline void Shade(DWORD* destination, typename L::V texel, const Constants<L>& k) {
   using V = typename L::V;
+  if constexpr (B == BlendKind::Addends) {
+    L::Store(destination, L::AddSaturate8(L::Load(destination), texel));
+    return;
+  }
   V s = L::Or(texel, k.alphaOr);
-  V colour = s;
-  if constexpr (C == ColourFrom::TexelTimesDiffuse) colour = MulPixelsByLanes<L>(s, k.diffuse16, k.diffuse16);
+  V colour = ColourOf<L, C>(s, k);
   if constexpr (B == BlendKind::Off && !Discard) {
     L::Store(destination, L::Or(colour, k.opaque));
     return;
   }
 
-  V alpha;
-  if constexpr (A == AlphaFrom::Texel) {
-    alpha = L::template ShiftRight32<24>(s);
-  } else if constexpr (A == AlphaFrom::Diffuse) {
-    alpha = k.diffuseAlpha;
-  } else {
-    // Both factors fill only the low halves of the 32-bit lanes: the high halves stay 0.
-    alpha = Div255Lanes<L>(L::MulLow16(L::template ShiftRight32<24>(s), k.diffuseAlpha));
-  }
+  V alpha = AlphaOf<L, A>(s, k);
   V keep = L::Set32(0xFFFFFFFFu);
   if constexpr (Discard) {
     keep = L::And(L::Greater32(alpha, k.alphaLowBelow), L::Greater32(k.alphaHighAbove, alpha));
@@ -159,7 +177,7 @@ template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
   }
   V result = colour;
   if constexpr (B == BlendKind::Add) {
-    result = L::AddSaturate8(d, MulPixelsByLanes<L>(colour, L::SpreadLow(alpha), L::SpreadHigh(alpha)));
+    result = L::AddSaturate8(d, Added<L>(colour, alpha));
   } else if constexpr (B == BlendKind::Alpha) {
     if (!opaque) result = Lerp<L>(colour, d, alpha);
   }
@@ -445,14 +463,55 @@ constexpr TurnedRowsFunction TurnedRowsRoutine() {
   return nullptr;
 }
 
+// What an added draw without discard tests does to a pixel over each texel, as one
+// saturating add: the added colour, with alpha 255 where the texel's alpha is not 0
+// (Shade sets the pixel's alpha so) and 0 where it is (the colour added is 0 too).
+template <typename L, ColourFrom C, AlphaFrom A>
+void MakeAddendsWith(const DWORD* texels, int count, DWORD* out, const Constants<L>& k) {
+  using V = typename L::V;
+  auto addends = [&k](V texel) {
+    const V s = L::Or(texel, k.alphaOr), alpha = AlphaOf<L, A>(s, k);
+    return L::Or(Added<L>(ColourOf<L, C>(s, k), alpha), L::AndNot(L::Equal32(alpha, L::Zero()), k.opaque));
+  };
+  if (count < L::kPixels) {
+    alignas(sizeof(V)) DWORD in[L::kPixels] = {}, made[L::kPixels];
+    __builtin_memcpy(in, texels, count * sizeof(DWORD));
+    L::Store(made, addends(L::Load(in)));
+    __builtin_memcpy(out, made, count * sizeof(DWORD));
+    return;
+  }
+  // The last register overlaps the one before: each addend depends on its texel alone.
+  for (int i = 0;; i += L::kPixels) {
+    if (i > count - L::kPixels) i = count - L::kPixels;
+    L::Store(out + i, addends(L::Load(texels + i)));
+    if (i == count - L::kPixels) return;
+  }
+}
+
+template <typename L, ColourFrom C, AlphaFrom A>
+void MakeAddends(const DrawContext& c, DWORD diffuse, const DWORD* texels, int count, DWORD* out) {
+  WithDiffuse<C, A>(diffuse, [&]<ColourFrom Colour, AlphaFrom Alpha>() {
+    MakeAddendsWith<L, Colour, Alpha>(texels, count, out, MakeConstants<L>(c, diffuse));
+  });
+}
+
+template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
+constexpr AddendsFunction AddendsRoutine() {
+  if constexpr (B == BlendKind::Add && !Discard) return &MakeAddends<L, C, A>;
+  return nullptr;
+}
+
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
 constexpr FastSpanRoutines kRoutines = {&FastSpan<L, C, A, Discard, B>, &FastJoinedSpan<L, C, A, Discard, B>,
-                                        TurnedRowsRoutine<L, C, A, Discard, B>()};
+                                        TurnedRowsRoutine<L, C, A, Discard, B>(),
+                                        AddendsRoutine<L, C, A, Discard, B>()};
 
+// The texels are the addends: no source, alpha or discard test of their own.
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard>
-constexpr const FastSpanRoutines* kByBlend[3] = {&kRoutines<L, C, A, Discard, BlendKind::Off>,
-                                                 &kRoutines<L, C, A, Discard, BlendKind::Alpha>,
-                                                 &kRoutines<L, C, A, Discard, BlendKind::Add>};
+constexpr const FastSpanRoutines* kByBlend[4] = {
+    &kRoutines<L, C, A, Discard, BlendKind::Off>, &kRoutines<L, C, A, Discard, BlendKind::Alpha>,
+    &kRoutines<L, C, A, Discard, BlendKind::Add>,
+    &kRoutines<L, ColourFrom::Texel, AlphaFrom::Texel, false, BlendKind::Addends>};
 
 template <typename L, ColourFrom C, AlphaFrom A>
 constexpr const FastSpanRoutines* const* kByDiscard[2] = {kByBlend<L, C, A, false>, kByBlend<L, C, A, true>};

@@ -22,6 +22,7 @@ bool g_sse2Only = false;
 bool g_visitTransparent = false;
 bool g_trianglesApart = false;
 std::atomic<int> g_joinedPairs{0};  // counted where pairs are set up
+std::atomic<int> g_addendPairs{0};
 std::vector<DDPIXELFORMAT> g_offeredFormats;
 
 }  // namespace
@@ -55,6 +56,8 @@ bool D3DDrawsTrianglesApart() { return g_trianglesApart; }
 
 void D3DCountJoinedPair() { g_joinedPairs.fetch_add(1, std::memory_order_relaxed); }
 
+void D3DCountAddendPair() { g_addendPairs.fetch_add(1, std::memory_order_relaxed); }
+
 const std::vector<DDPIXELFORMAT>* D3DOfferedTextureFormats() {
   return g_offeredFormats.empty() ? nullptr : &g_offeredFormats;
 }
@@ -83,3 +86,5 @@ void D3DTestVisitTransparentTexels(bool on) { g_visitTransparent = on; }
 void D3DTestDrawTrianglesApart(bool on) { g_trianglesApart = on; }
 
 int D3DTestJoinedPairs() { return g_joinedPairs; }
+
+int D3DTestAddendPairs() { return g_addendPairs; }

@@ -15,5 +15,6 @@ bool D3DUsesSse2Only();
 bool D3DVisitsTransparentTexels();
 bool D3DDrawsTrianglesApart();
 void D3DCountJoinedPair();
+void D3DCountAddendPair();
 // The formats a test asked EnumTextureFormats to offer, or nullptr for the usual ones.
 const std::vector<DDPIXELFORMAT>* D3DOfferedTextureFormats();

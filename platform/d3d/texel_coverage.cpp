@@ -32,10 +32,6 @@ struct CacheEntry {
   std::uint64_t lastUse = 0;
 };
 
-bool SameBox(const TexelBox& a, const TexelBox& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 std::size_t SlotOf(const TextureSampler& t, const TexelBox& region) {
   std::uint64_t hash = t.contentStamp * 0x9E3779B97F4A7C15ull;
   for (int value : {region.left, region.top, region.right, region.bottom}) {
@@ -70,7 +66,7 @@ void Summarise(ShownIn shownIn, int width, int height, TexelCoverage* out) {
       d.high[k] = std::max(d.high[k], a * columns.last + a + b * y + std::max(b, 0));
     }
   }
-  out->boxCuts = !SameBox(out->box, region);
+  out->boxCuts = out->box != region;
   const TexelBox& box = out->box;
   out->diagonals.bound = box.left > 0 && box.top > 0 && box.right < width - 1 && box.bottom < height - 1;
 }
@@ -208,7 +204,7 @@ const TexelCoverage& FindTexelCoverage(const DrawContext& c, const TexelBox& par
   const TexelBox region = wholePicture ? TexelBox{0, 0, t.width - 1, t.height - 1} : part;
   CacheEntry* set = &cache[SlotOf(t, region)];
   auto same = [&](const CacheEntry& entry) {
-    return entry.stamp == t.contentStamp && entry.bits == t.bits && SameBox(entry.coverage.region, region) &&
+    return entry.stamp == t.contentStamp && entry.bits == t.bits && entry.coverage.region == region &&
            entry.test.keyed == c.transparent.keyed && entry.test.alphaZero == c.transparent.alphaZero &&
            entry.key == t.key;
   };

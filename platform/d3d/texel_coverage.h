@@ -14,6 +14,7 @@
 // Inclusive texel bounds; left > right or top > bottom: empty.
 struct TexelBox {
   int left, top, right, bottom;
+  bool operator==(const TexelBox&) const = default;
 };
 
 struct TexelColumns {

@@ -1,7 +1,8 @@
 // Turned sprites, whose two triangles are drawn a row of both at a time (long rows cut to
-// the pixels that may show a texel), leave every pixel as the two triangles drawn one
-// after the other do: random sprites, some in a clear margin, some round (whose corners
-// diagonal cuts leave out) and reaching past the texture's edges, at random angles, scales
+// the pixels that may show a texel, added glows from their texels' addends), leave every
+// pixel as the two triangles drawn one after the other do: random sprites, some in a
+// clear margin, some a sheet's cell, some round (whose corners diagonal cuts leave out)
+// and reaching past the texture's or the cell's edges, at random angles, scales
 // and sub-pixel places (some over the target's edges, some quads bent out of true), in
 // each set-up the library draws with, on 32- and 16-bit targets, serially (SSE2 lanes) and
 // in tiles (AVX2 lanes, some seeds also against the general path).
@@ -40,16 +41,21 @@ class D3DTrianglePairs : public D3DTest {
     D3DTest::TearDown();
   }
 
+  // Where a sprite's picture lies in its texture, in texture coordinates.
+  struct Cell {
+    float u, v, width, height;
+  };
+
   // The six vertices of a sprite of w x h texels turned by `angle` and scaled about
   // (cx, cy), as the library sends it; `bend` moves the bottom-right corner off true.
-  // Its texture coordinates reach `reach` of the texture past each edge.
+  // Its texture coordinates reach `reach` of its cell past each edge.
   static std::vector<TexturedVertex> Sprite(float cx, float cy, int w, int h, float scale, double angle, float bend,
-                                            DWORD diffuse, float reach) {
+                                            DWORD diffuse, float reach, const Cell& cell) {
     const float c = static_cast<float>(std::cos(angle)) * scale, s = static_cast<float>(std::sin(angle)) * scale;
     auto corner = [&](float gx, float gy) {
       const float dx = (gx - 0.5f) * w, dy = (gy - 0.5f) * h;
-      return At(cx + dx * c - dy * s, cy + dx * s + dy * c, gx * (1 + 2 * reach) - reach, gy * (1 + 2 * reach) - reach,
-                diffuse);
+      return At(cx + dx * c - dy * s, cy + dx * s + dy * c, cell.u + (gx * (1 + 2 * reach) - reach) * cell.width,
+                cell.v + (gy * (1 + 2 * reach) - reach) * cell.height, diffuse);
     };
     TexturedVertex tl = corner(0, 0), tr = corner(1, 0), bl = corner(0, 1), br = corner(1, 1);
     br.x += bend;
@@ -58,9 +64,10 @@ class D3DTrianglePairs : public D3DTest {
   }
 
   // The target after the seeded sprites, drawn with the triangles of each pair apart or
-  // not (or by the general path); the number of pairs drawn together on the way.
+  // not (or by the general path); the number of pairs drawn together on the way, and
+  // of those that added their texels' addends.
   std::vector<DWORD> Render(const PairSetUp& setUp, const DDPIXELFORMAT& format, unsigned seed, bool apart,
-                            int* joined, bool general = false) {
+                            int* joined, int* added, bool general = false) {
     std::mt19937 random(seed);
     auto uniform = [&random](float low, float high) {
       return std::uniform_real_distribution<float>(low, high)(random);
@@ -71,9 +78,20 @@ class D3DTrianglePairs : public D3DTest {
     for (DWORD& pixel : background) pixel = random();
     PutPixels(target, background, kPairWidth, kPairHeight);
     const int w = 4 + static_cast<int>(random() % 60), h = 4 + static_cast<int>(random() % 60);
-    IDirectDrawSurface7* texture = MakeSurface(w, h, Argb8888(), DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY);
-    std::vector<DWORD> texels(static_cast<std::size_t>(w) * h);
-    for (DWORD& texel : texels) texel = random() % 4 == 0 ? random() & 0x00FFFFFFu : random();
+    // Some pictures are a sheet's middle cell, between cells that show, and the sprites
+    // draw each of its three cells in turn.
+    const bool inSheet = seed % 5 == 4;
+    const int sheetWidth = inSheet ? 3 * w : w, sheetHeight = inSheet ? 2 * h : h;
+    const int cellLeft = inSheet ? w : 0, cellTop = inSheet ? h / 2 : 0;
+    auto cell = [&](int sprite) {
+      const int left = inSheet ? sprite % 3 * w : 0;
+      return Cell{static_cast<float>(left) / sheetWidth, static_cast<float>(cellTop) / sheetHeight,
+                  static_cast<float>(w) / sheetWidth, static_cast<float>(h) / sheetHeight};
+    };
+    IDirectDrawSurface7* texture =
+        MakeSurface(sheetWidth, sheetHeight, Argb8888(), DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY);
+    std::vector<DWORD> sheet(static_cast<std::size_t>(sheetWidth) * sheetHeight);
+    for (DWORD& texel : sheet) texel = random() % 4 == 0 ? random() & 0x00FFFFFFu : random();
     // Every other sprite shows only a box inside a clear (and keyed) margin. Every other
     // pair of seeds shows only the ellipse in that box (touching the texture's edges
     // where there is no margin, where coordinates past them clamp onto it).
@@ -89,11 +107,11 @@ class D3DTrianglePairs : public D3DTest {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         if (x < marginX || x >= w - marginX || y < marginY || y >= h - marginY || (round && !inEllipse(x, y))) {
-          texels[y * w + x] = clear;
+          sheet[(cellTop + y) * sheetWidth + cellLeft + x] = clear;
         }
       }
     }
-    PutPixels(texture, texels, w, h);
+    PutPixels(texture, sheet, sheetWidth, sheetHeight);
     DDCOLORKEY key{clear, clear};
     EXPECT_EQ(texture->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
 
@@ -112,17 +130,18 @@ class D3DTrianglePairs : public D3DTest {
     EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, setUp.alphaTest), D3D_OK);
     EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATER), D3D_OK);
     EXPECT_EQ(device_->SetRenderState(D3DRENDERSTATE_ALPHAREF, random() % 256), D3D_OK);
-    const int before = D3DTestJoinedPairs();
+    const int before = D3DTestJoinedPairs(), addedBefore = D3DTestAddendPairs();
     for (int sprite = 0; sprite < 8; ++sprite) {
       const float cx = uniform(-30, kPairWidth + 30), cy = uniform(-30, kPairHeight + 30);
       const float bend = random() % 4 == 0 ? uniform(-3, 3) : 0.0f;
       const DWORD diffuse = random() % 2 == 0 ? 0xFFFFFFFFu : static_cast<DWORD>(random());
       EXPECT_EQ(Draw(D3DPT_TRIANGLELIST,
-                     Sprite(cx, cy, w, h, uniform(0.3f, 4.0f), uniform(0, 6.3f), bend, diffuse, reach)),
+                     Sprite(cx, cy, w, h, uniform(0.3f, 4.0f), uniform(0, 6.3f), bend, diffuse, reach, cell(sprite))),
                 D3D_OK);
     }
     std::vector<DWORD> pixels = EndDeviceAndRead(target);
     *joined = D3DTestJoinedPairs() - before;
+    *added = D3DTestAddendPairs() - addedBefore;
     texture->Release();
     target->Release();
     return pixels;
@@ -133,18 +152,20 @@ TEST_F(D3DTrianglePairs, PairsDrawnEitherWayShowWhatTheGeneralPathShows) {
   const KeepDrawThreads kept;
   for (const DDPIXELFORMAT& format : {Xrgb8888Format(), Rgb565Format()}) {
     for (const PairSetUp& setUp : kPairSetUps) {
-      int joinedInAll = 0;
+      int joinedInAll = 0, addedInAll = 0;
       for (int threads : {0, 3}) {
         SetDrawThreads(threads);
         D3DTestUseSse2Only(threads == 0);
         for (unsigned seed = 1; seed <= 25; ++seed) {
-          int joined = 0, none = 0;
-          const std::vector<DWORD> apart = Render(setUp, format, seed, true, &none);
-          const std::vector<DWORD> together = Render(setUp, format, seed, false, &joined);
+          int joined = 0, added = 0, none = 0;
+          const std::vector<DWORD> apart = Render(setUp, format, seed, true, &none, &none);
+          const std::vector<DWORD> together = Render(setUp, format, seed, false, &joined, &added);
           const bool checksGeneral = threads != 0 && seed % 3 == 0;
-          const std::vector<DWORD> general = checksGeneral ? Render(setUp, format, seed, true, &none, true) : apart;
+          const std::vector<DWORD> general =
+              checksGeneral ? Render(setUp, format, seed, true, &none, &none, true) : apart;
           EXPECT_EQ(none, 0);
           joinedInAll += joined;
+          addedInAll += added;
           for (std::size_t i = 0; i < apart.size(); ++i) {
             ASSERT_EQ(together[i], apart[i]) << setUp.name << ", " << format.dwRGBBitCount << "-bit, seed " << seed
                                              << ", " << threads << " draw threads: pixel (" << i % kPairWidth << ", "
@@ -159,6 +180,10 @@ TEST_F(D3DTrianglePairs, PairsDrawnEitherWayShowWhatTheGeneralPathShows) {
       } else {
         EXPECT_GT(joinedInAll, 0) << setUp.name << ": no pair was drawn a row of both at a time";
       }
+      // Glows drawn larger than their texels add those texels' addends, on a 32-bit
+      // target.
+      const bool adds = setUp.blend[2] == D3DBLEND_ONE && format.dwRGBBitCount == 32;
+      EXPECT_EQ(addedInAll > 0, adds) << setUp.name << ", " << format.dwRGBBitCount << "-bit";
     }
   }
 }
