@@ -87,29 +87,29 @@ const TexelAddends* FindTexelAddends(const DrawContext& c, DWORD diffuse, const 
   const TextureSampler& t = c.textures[0];
   const TexelAddends::Version version{t.contentStamp, t.bits, t.width, t.height, region, diffuse, c.addends};
   if (TexelAddends::Texels(version) > kMostTexels) return nullptr;
+  struct Kept {
+    std::unique_ptr<TexelAddends> addends;
+    std::uint64_t lastUse, lastFlushes;  // the flush count it was last used at
+  };
   static std::mutex mutex;
-  static std::vector<std::unique_ptr<TexelAddends>> kept;
-  static std::vector<std::uint64_t> lastUse, lastFlushes;  // per kept region
+  static std::vector<Kept> kept;
   static std::uint64_t uses = 0;
   std::lock_guard lock(mutex);
   const std::uint64_t flushes = TileFrameFlushes();
-  std::size_t found = 0;
-  while (found < kept.size() && kept[found]->Of() != version) ++found;
-  if (found == kept.size() && kept.size() < kMostKept) {
-    kept.push_back(std::make_unique<TexelAddends>(c, version));
-    lastUse.push_back(0);
-    lastFlushes.push_back(0);
-  } else if (found == kept.size()) {
+  auto found = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.addends->Of() == version; });
+  if (found == kept.end() && kept.size() < kMostKept) {
+    found = kept.insert(kept.end(), Kept{std::make_unique<TexelAddends>(c, version), 0, 0});
+  } else if (found == kept.end()) {
     // The least recently used that no recorded draw reads.
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-      const bool read = TiledDrawing() && lastFlushes[k] == flushes;
-      if (!read && (found == kept.size() || lastUse[k] < lastUse[found])) found = k;
+    for (auto k = kept.begin(); k != kept.end(); ++k) {
+      const bool read = TiledDrawing() && k->lastFlushes == flushes;
+      if (!read && (found == kept.end() || k->lastUse < found->lastUse)) found = k;
     }
-    if (found == kept.size()) return nullptr;
-    kept[found]->Reuse(c, version);
+    if (found == kept.end()) return nullptr;
+    found->addends->Reuse(c, version);
   }
-  if (!kept[found]->Allocated()) return nullptr;
-  lastUse[found] = ++uses;
-  lastFlushes[found] = flushes;
-  return kept[found].get();
+  if (!found->addends->Allocated()) return nullptr;
+  found->lastUse = ++uses;
+  found->lastFlushes = flushes;
+  return found->addends.get();
 }
