@@ -226,6 +226,8 @@ void D3DTestUseSse2Only(bool on);
 // Draws visit the pixels over transparent texels too, as they did before those were
 // skipped (for comparing the two).
 void D3DTestVisitTransparentTexels(bool on);
+// How many upright blocks were cut row by row to their rows' shown texels so far.
+int D3DTestRowByRowCuts();
 
 // Two triangles sharing an edge are drawn one after the other, each row of each on its
 // own, as before a pair's rows were drawn together (for comparing the two); and how

@@ -23,6 +23,7 @@ bool g_visitTransparent = false;
 bool g_trianglesApart = false;
 std::atomic<int> g_joinedPairs{0};  // counted where pairs are set up
 std::atomic<int> g_addendPairs{0};
+std::atomic<int> g_rowByRowCuts{0};
 std::vector<DDPIXELFORMAT> g_offeredFormats;
 
 }  // namespace
@@ -58,6 +59,8 @@ void D3DCountJoinedPair() { g_joinedPairs.fetch_add(1, std::memory_order_relaxed
 
 void D3DCountAddendPair() { g_addendPairs.fetch_add(1, std::memory_order_relaxed); }
 
+void D3DCountRowByRowCut() { g_rowByRowCuts.fetch_add(1, std::memory_order_relaxed); }
+
 const std::vector<DDPIXELFORMAT>* D3DOfferedTextureFormats() {
   return g_offeredFormats.empty() ? nullptr : &g_offeredFormats;
 }
@@ -88,3 +91,5 @@ void D3DTestDrawTrianglesApart(bool on) { g_trianglesApart = on; }
 int D3DTestJoinedPairs() { return g_joinedPairs; }
 
 int D3DTestAddendPairs() { return g_addendPairs; }
+
+int D3DTestRowByRowCuts() { return g_rowByRowCuts; }

@@ -16,5 +16,6 @@ bool D3DVisitsTransparentTexels();
 bool D3DDrawsTrianglesApart();
 void D3DCountJoinedPair();
 void D3DCountAddendPair();
+void D3DCountRowByRowCut();
 // The formats a test asked EnumTextureFormats to offer, or nullptr for the usual ones.
 const std::vector<DDPIXELFORMAT>* D3DOfferedTextureFormats();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <memory>
 
 #include "d3d/colour_math.h"
 #include "d3d/shown_texel_bits.h"
+#include "d3d/test_controls.h"
 
 namespace {
 
@@ -19,8 +21,8 @@ constexpr int kWays = 2;  // entries a region may take: regions of one slot woul
 constexpr std::int64_t kBitsFromTexels = 4096;
 // Texture contents (their stamps) a thread has scanned for a big region, the latest.
 constexpr std::size_t kScannedKept = 4;
-// Upright blocks at least this big are cut row by row where their rows differ: a
-// sparse picture's box is most of it.
+// Upright draws whose box of shown texels covers at least this many pixels are cut row
+// by row where the rows differ: a sparse picture's box is most of it.
 constexpr std::int64_t kRowsWorthCutting = 4096;
 
 struct CacheEntry {
@@ -278,7 +280,10 @@ UprightCut CutUprightBlock(const DrawContext& c, const SpanBlock& block, const T
   if (first > last || top > bottom) return UprightCut::kNothing;
   *part = PartOf(c, block, static_cast<int>(top), static_cast<int>(bottom - top) + 1,
                  TexelColumns{static_cast<int>(first), static_cast<int>(last)});
-  const bool rowsDiffer = coverage.rowsCut && std::int64_t{part->count} * part->rows >= kRowsWorthCutting;
+  // Judged by the pixels of the whole box, not of this block: a tile's band of a tall
+  // sparse picture is a few rows, and every tile would leave them uncut.
+  const double boxRows = (box.bottom - box.top + 1) * kTexelUnit / std::fabs(static_cast<double>(v.rowStep));
+  const bool rowsDiffer = coverage.rowsCut && v.rowStep != 0 && part->count * boxRows >= kRowsWorthCutting;
   return rowsDiffer ? UprightCut::kRowByRow : UprightCut::kPart;
 }
 
@@ -293,7 +298,9 @@ void SkipTransparentTexels(const DrawContext& c, const SpanBlock& block) {
       case UprightCut::kWhole: return c.span(c, block);
       case UprightCut::kNothing: return;
       case UprightCut::kPart: return c.span(c, part);
-      case UprightCut::kRowByRow: return ShadeUprightRows(c, part, coverage);
+      case UprightCut::kRowByRow:
+        D3DCountRowByRowCut();
+        return ShadeUprightRows(c, part, coverage);
     }
   }
   for (int row = 0; row < block.rows; ++row) {
