@@ -27,9 +27,6 @@ void SetBits(const TextureSampler& t, const TransparentTexels& test, std::size_t
   }
 }
 
-// Bits [from, to] of a word set (0 <= from <= to < 64).
-std::uint64_t BitsBetween(int from, int to) { return (~std::uint64_t{0} << from) & (~std::uint64_t{0} >> (kWordBits - 1 - to)); }
-
 }  // namespace
 
 ShownTexelBits::ShownTexelBits(const TextureSampler& t, const TransparentTexels& test)
@@ -39,19 +36,16 @@ ShownTexelBits::ShownTexelBits(const TextureSampler& t, const TransparentTexels&
   VisitColourKind(t.kind, [&](auto kind) { SetBits<kind.value>(t, test, wordsPerRow_, &words_); });
 }
 
-TexelColumns ShownTexelBits::ShownIn(int y, int left, int right) const {
-  const std::uint64_t* row = words_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
-  const int firstWord = left / kWordBits, lastWord = right / kWordBits;
-  auto masked = [&](int w) {
-    return row[w] & BitsBetween(w == firstWord ? left % kWordBits : 0, w == lastWord ? right % kWordBits : kWordBits - 1);
-  };
-  int w = firstWord;
-  while (w <= lastWord && masked(w) == 0) ++w;
-  if (w > lastWord) return {1, 0};
-  const int first = w * kWordBits + __builtin_ctzll(masked(w));
-  w = lastWord;
-  while (masked(w) == 0) --w;
-  return {first, w * kWordBits + kWordBits - 1 - __builtin_clzll(masked(w))};
+int ShownTexelBits::NextWith(const std::uint64_t* row, bool shown, int x, int right) {
+  if (x > right) return right + 1;
+  const std::uint64_t flip = shown ? 0 : ~std::uint64_t{0};
+  int w = x / kWordBits;
+  std::uint64_t word = (row[w] ^ flip) & (~std::uint64_t{0} << x % kWordBits);
+  while (word == 0) {
+    if (++w > right / kWordBits) return right + 1;
+    word = row[w] ^ flip;
+  }
+  return std::min(w * kWordBits + __builtin_ctzll(word), right + 1);
 }
 
 std::shared_ptr<const ShownTexelBits> FindShownTexelBits(const DrawContext& c, bool build) {

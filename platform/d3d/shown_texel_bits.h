@@ -46,10 +46,27 @@ class ShownTexelBits {
  public:
   ShownTexelBits(const TextureSampler& t, const TransparentTexels& test);
   const ShownTexelVersion& Version() const { return version_; }
-  // The first and last shown texel of row y in [left, right] (first > last: none).
-  TexelColumns ShownIn(int y, int left, int right) const;
+  // Calls visit(first, last) for the stretches of shown texels of row y in [left, right],
+  // left to right, each gap of fewer than `shortestGap` hidden texels kept inside one.
+  template <typename Visit>
+  void ForEachStretch(int y, int left, int right, int shortestGap, Visit visit) const {
+    const std::uint64_t* row = words_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
+    int next = NextWith(row, true, left, right);
+    while (next <= right) {
+      const int first = next;
+      int end = NextWith(row, false, first, right);  // past the stretch
+      for (next = NextWith(row, true, end, right); next <= right && next - end < shortestGap;
+           next = NextWith(row, true, end, right)) {
+        end = NextWith(row, false, next, right);
+      }
+      visit(first, end - 1);
+    }
+  }
 
  private:
+  // The first texel from x to `right` of the row whose bit is `shown`, else right + 1.
+  static int NextWith(const std::uint64_t* row, bool shown, int x, int right);
+
   ShownTexelVersion version_;
   std::size_t wordsPerRow_;
   std::vector<std::uint64_t> words_;  // row y from y * wordsPerRow_; texel x is bit x % 64 of word x / 64

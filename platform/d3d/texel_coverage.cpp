@@ -24,6 +24,11 @@ constexpr std::size_t kScannedKept = 4;
 // Upright draws whose box of shown texels covers at least this many pixels are cut row
 // by row where the rows differ: a sparse picture's box is most of it.
 constexpr std::int64_t kRowsWorthCutting = 4096;
+// Hidden gaps narrower than this stay inside a row's stretch of shown texels: shading
+// through them costs less than shading its two sides apart.
+constexpr int kShortestSkippedGap = 32;
+// Pixel runs shaded a row at most; a row with more shades through its last gaps.
+constexpr int kMostRunsARow = 16;
 
 struct CacheEntry {
   std::uint64_t stamp = 0;  // 0: unused (surfaces start at 1)
@@ -42,23 +47,28 @@ std::size_t SlotOf(const TextureSampler& t, const TexelBox& region) {
   return static_cast<std::size_t>(hash >> 40) & (kCacheEntries - kWays);
 }
 
-// Fills in the box, the diagonals and the rows of `out` from each row's shown texels in
-// the region of a texture of `width` x `height` texels.
-template <typename ShownIn>
-void Summarise(ShownIn shownIn, int width, int height, TexelCoverage* out) {
+// Fills in the box, the diagonals and the rows of `out` from each row's stretches of
+// shown texels in the region of a texture of `width` x `height` texels, which
+// forEachStretch(y, left, right, add) hands to add(first, last).
+template <typename ForEachStretch>
+void Summarise(ForEachStretch forEachStretch, int width, int height, TexelCoverage* out) {
   const TexelBox& region = out->region;
   out->box = {region.right + 1, region.bottom + 1, region.left - 1, region.top - 1};
   for (int k = 0; k < kDiagonalCount; ++k) out->diagonals.low[k] = INT_MAX, out->diagonals.high[k] = INT_MIN;
-  out->rows.assign(static_cast<std::size_t>(region.bottom - region.top + 1), TexelColumns{1, 0});
+  out->stretches.clear();
+  out->rowStarts.clear();
   out->rowsCut = false;
+  auto add = [out](int first, int last) { out->stretches.push_back({first, last}); };
   for (int y = region.top; y <= region.bottom; ++y) {
-    const TexelColumns columns = shownIn(y, region.left, region.right);
-    if (columns.first > columns.last) {
+    const std::size_t start = out->stretches.size();
+    out->rowStarts.push_back(static_cast<int>(start));
+    forEachStretch(y, region.left, region.right, add);
+    if (out->stretches.size() == start) {
       out->rowsCut = true;
       continue;
     }
-    out->rowsCut |= columns.first > region.left || columns.last < region.right;
-    out->rows[y - region.top] = columns;
+    const TexelColumns columns{out->stretches[start].first, out->stretches.back().last};
+    out->rowsCut |= out->stretches.size() > start + 1 || columns.first > region.left || columns.last < region.right;
     out->box = {std::min(out->box.left, columns.first), std::min(out->box.top, y), std::max(out->box.right, columns.last),
                 std::max(out->box.bottom, y)};
     TexelDiagonals& d = out->diagonals;
@@ -68,6 +78,7 @@ void Summarise(ShownIn shownIn, int width, int height, TexelCoverage* out) {
       d.high[k] = std::max(d.high[k], a * columns.last + a + b * y + std::max(b, 0));
     }
   }
+  out->rowStarts.push_back(static_cast<int>(out->stretches.size()));
   out->boxCuts = out->box != region;
   const TexelBox& box = out->box;
   out->diagonals.bound = box.left > 0 && box.top > 0 && box.right < width - 1 && box.bottom < height - 1;
@@ -79,14 +90,14 @@ void SummariseTexels(const TextureSampler& t, const TransparentTexels& test, Tex
   using Word = PixelWord<Kind>;
   const TexelShows<Kind> shows(t, test);
   Summarise(
-      [&](int y, int left, int right) {
+      [&](int y, int left, int right, auto add) {
         const Word* row = reinterpret_cast<const Word*>(t.bits + static_cast<std::ptrdiff_t>(y) * t.pitch);
         int first = left;
         while (first <= right && !shows(row[first])) ++first;
-        if (first > right) return TexelColumns{1, 0};
+        if (first > right) return;
         int last = right;
         while (!shows(row[last])) --last;
-        return TexelColumns{first, last};
+        add(first, last);
       },
       t.width, t.height, out);
 }
@@ -162,32 +173,56 @@ void Shade(const DrawContext& c, const SpanBlock& block, int row, int rows, cons
   c.span(c, PartOf(c, block, row, rows, pixels));
 }
 
-// The rows of an upright block, each cut to its texel row's shown columns; neighbouring
-// rows cut alike are shaded as one block.
+// The runs of `count` pixels from (u, v) along one texel row that may show its
+// stretches, left to right.
+struct PixelRuns {
+  int count = 0;
+  TexelColumns runs[kMostRunsARow];
+  bool operator==(const PixelRuns& other) const {
+    return std::equal(runs, runs + count, other.runs, other.runs + other.count);
+  }
+};
+
+PixelRuns PixelRunsOf(const TextureSampler& t, const TexelCoverage& coverage, std::int64_t u, std::int64_t du,
+                      std::int64_t v, int count) {
+  PixelRuns out;
+  const std::span<const TexelColumns> stretches = coverage.StretchesOf(AddressTexel(v, t.height, false));
+  // Mirrored, the texel row runs right to left.
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    const TexelColumns& stretch = du < 0 ? stretches[stretches.size() - 1 - i] : stretches[i];
+    const TexelBox near{stretch.first, coverage.box.top, stretch.last, coverage.box.bottom};
+    const TexelColumns pixels = PixelsNear(t, near, u, du, v, 0, count);
+    if (pixels.first > pixels.last) continue;
+    // The texel spared each side may join a run to the one before.
+    if (out.count > 0 && (pixels.first <= out.runs[out.count - 1].last + 1 || out.count == kMostRunsARow)) {
+      out.runs[out.count - 1].last = std::max(out.runs[out.count - 1].last, pixels.last);
+    } else {
+      out.runs[out.count++] = pixels;
+    }
+  }
+  return out;
+}
+
+// The rows of an upright block, each cut to the runs of pixels over its texel row's
+// stretches; neighbouring rows cut alike are shaded as one block a run.
 void ShadeUprightRows(const DrawContext& c, const SpanBlock& block, const TexelCoverage& coverage) {
   const int top = 0, bottom = block.rows - 1;
   const TextureSampler& t = c.textures[0];
   const Interpolant<std::int64_t>& u = block.u[0];
   const Interpolant<std::int64_t>& v = block.v[0];
   int runTop = top;
-  TexelColumns runPixels{1, 0};
-  auto shadeRun = [&](int end) {
-    if (runPixels.first <= runPixels.last) Shade(c, block, runTop, end - runTop, runPixels);
+  PixelRuns runs;
+  auto shadeRuns = [&](int end) {
+    for (int k = 0; k < runs.count; ++k) Shade(c, block, runTop, end - runTop, runs.runs[k]);
   };
   for (int row = top; row <= bottom; ++row) {
-    const std::int64_t rowV = v.start + v.rowStep * row;
-    const TexelColumns& columns = coverage.rows[AddressTexel(rowV, t.height, false) - coverage.region.top];
-    TexelColumns pixels{1, 0};
-    if (columns.first <= columns.last) {
-      const TexelBox near{columns.first, coverage.box.top, columns.last, coverage.box.bottom};
-      pixels = PixelsNear(t, near, u.start, u.step, rowV, 0, block.count);
-    }
-    if (pixels.first == runPixels.first && pixels.last == runPixels.last) continue;
-    shadeRun(row);
+    const PixelRuns rowRuns = PixelRunsOf(t, coverage, u.start, u.step, v.start + v.rowStep * row, block.count);
+    if (rowRuns == runs) continue;
+    shadeRuns(row);
     runTop = row;
-    runPixels = pixels;
+    runs = rowRuns;
   }
-  shadeRun(bottom + 1);
+  shadeRuns(bottom + 1);
 }
 
 }  // namespace
@@ -224,8 +259,8 @@ const TexelCoverage& FindTexelCoverage(const DrawContext& c, const TexelBox& par
     const std::shared_ptr<const ShownTexelBits> bits =
         big ? FindShownTexelBits(c, scannedBefore || 4 * area >= std::int64_t{t.width} * t.height) : nullptr;
     if (bits != nullptr) {
-      Summarise([&](int y, int left, int right) { return bits->ShownIn(y, left, right); }, t.width, t.height,
-                &entry->coverage);
+      Summarise([&](int y, int left, int right, auto add) { bits->ForEachStretch(y, left, right, kShortestSkippedGap, add); },
+                t.width, t.height, &entry->coverage);
     } else {
       VisitColourKind(t.kind, [&](auto kind) { SummariseTexels<kind.value>(t, c.transparent, &entry->coverage); });
       if (big) scanned[scans++ % kScannedKept] = t.contentStamp;
@@ -312,7 +347,7 @@ void SkipTransparentTexels(const DrawContext& c, const SpanBlock& block) {
     // A row along one texel row keeps to that row's texels; others to the box.
     TexelBox near = coverage.box;
     if (v.step == 0) {
-      const TexelColumns& columns = coverage.rows[AddressTexel(rowV, t.height, false) - coverage.region.top];
+      const TexelColumns columns = coverage.ColumnsOf(AddressTexel(rowV, t.height, false));
       if (columns.first > columns.last) continue;
       near = {columns.first, near.top, columns.last, near.bottom};
     }

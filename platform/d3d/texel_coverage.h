@@ -7,6 +7,7 @@
 // shaded, as before, and the picture is the same to the byte.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "d3d/draw_context.h"
@@ -19,6 +20,7 @@ struct TexelBox {
 
 struct TexelColumns {
   int first, last;  // first > last: none
+  bool operator==(const TexelColumns&) const = default;
 };
 
 // Where a set of texels lies across the diagonals, texel (x, y) covering [x, x + 1) x
@@ -38,9 +40,24 @@ struct TexelCoverage {
   TexelBox region;  // what was summed up
   TexelBox box;     // where the texels that are not transparent lie
   TexelDiagonals diagonals;  // and across the diagonals
-  std::vector<TexelColumns> rows;  // per row of the region
+  // Per row of the region, its shown texels in stretches, left to right, apart by hidden
+  // gaps too wide to shade through (a region summed up texel by texel, small beside its
+  // texture, has one a row: from its first shown texel to its last).
+  std::vector<TexelColumns> stretches;
+  std::vector<int> rowStarts;  // a row's first stretch; one more entry ends the last row
   bool boxCuts;  // the box is smaller than the region
   bool rowsCut;  // some row's texels are not all shown
+
+  // Those of texel row y.
+  std::span<const TexelColumns> StretchesOf(int y) const {
+    const std::size_t row = static_cast<std::size_t>(y - region.top);
+    return {stretches.data() + rowStarts[row], stretches.data() + rowStarts[row + 1]};
+  }
+  // Its first and last shown texel.
+  TexelColumns ColumnsOf(int y) const {
+    const std::span<const TexelColumns> row = StretchesOf(y);
+    return row.empty() ? TexelColumns{1, 0} : TexelColumns{row.front().first, row.back().last};
+  }
 };
 
 // A summary of the draw's stage-0 texture that holds `region` (inside the texture): of

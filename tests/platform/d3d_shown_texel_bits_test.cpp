@@ -1,6 +1,6 @@
 // The shown-texel bits of a texture against a plain scan of its texels: for every row
 // and column range (widths ending inside a word, ranges starting and ending anywhere in
-// one), the first and last texel that shows must be the same.
+// one), the stretches of texels that show, joined across short gaps, must be the same.
 #include <gtest/gtest.h>
 
 #include <barrier>
@@ -18,7 +18,7 @@ struct BitsCase { const char* name; DDrawPixelKind kind; TransparentTexels test;
 
 class ShownTexelBitsTest : public ::testing::TestWithParam<BitsCase> {};
 
-TEST_P(ShownTexelBitsTest, FirstAndLastShownTexelMatchAScan) {
+TEST_P(ShownTexelBitsTest, ShownStretchesMatchAScan) {
   const BitsCase& param = GetParam();
   constexpr int kHeight = 6;
   const bool wide = param.kind != DDrawPixelKind::A1R5G5B5;
@@ -43,15 +43,23 @@ TEST_P(ShownTexelBitsTest, FirstAndLastShownTexelMatchAScan) {
     return !(param.test.keyed && (texel & colourMask) == key) &&
            !(param.test.alphaZero && param.kind != DDrawPixelKind::X8R8G8B8 && (texel & alphaMask) == 0);
   };
-  for (int y = 0; y < kHeight; ++y) {
-    for (int left = 0; left < param.width; ++left) {
-      int first = left, last = -1;
-      for (int right = left; right < param.width; ++right) {
-        if (shows(right, y)) last = right;
-        while (first <= last && !shows(first, y)) ++first;
-        const TexelColumns got = bits.ShownIn(y, left, right);
-        ASSERT_EQ(last < 0 ? std::pair(1, 0) : std::pair(first, last), std::pair(got.first, got.last))
-            << "row " << y << " [" << left << ", " << right << "]";
+  // Gaps of one texel split every stretch; of seven, only the rows' wider ones.
+  for (const int gap : {1, 7}) {
+    for (int y = 0; y < kHeight; ++y) {
+      for (int left = 0; left < param.width; ++left) {
+        std::vector<TexelColumns> scanned;
+        for (int right = left; right < param.width; ++right) {
+          if (shows(right, y)) {
+            if (!scanned.empty() && right - scanned.back().last - 1 < gap) {
+              scanned.back().last = right;
+            } else {
+              scanned.push_back({right, right});
+            }
+          }
+          std::vector<TexelColumns> got;
+          bits.ForEachStretch(y, left, right, gap, [&](int first, int last) { got.push_back({first, last}); });
+          ASSERT_EQ(got, scanned) << "gap " << gap << ", row " << y << " [" << left << ", " << right << "]";
+        }
       }
     }
   }
