@@ -309,6 +309,7 @@ UprightCut CutUprightBlock(const DrawContext& c, const SpanBlock& block, const T
     return UprightCut::kWhole;
   }
   const TexelBox& box = coverage.box;
+  if (box.left > box.right || box.top > box.bottom) return UprightCut::kNothing;  // it reads no texel that shows
   double first = 0, last = block.count - 1, top = 0, bottom = lastRow;
   KeepTexelsNear(u.start, u.step, box.left, box.right, t.width, &first, &last);
   KeepTexelsNear(v.start, v.rowStep, box.top, box.bottom, t.height, &top, &bottom);
