@@ -1,7 +1,7 @@
 // Pixels over transparent texels (see TransparentTexels) change nothing, so spans need
 // not visit them. Per texture region a primitive samples, where its other texels lie is
 // summed up once (their box, the octagon the diagonals cut from it, and per texel row
-// their first and last column) and kept per thread under the texture's content stamp;
+// their stretches) and kept per thread under the texture's content stamp;
 // spans are then cut, row by row, to the pixels whose texels may lie there. The cut
 // keeps a texel to spare on each side, so every pixel whose texel is shown is still
 // shaded, as before, and the picture is the same to the byte.
@@ -53,7 +53,7 @@ struct TexelCoverage {
     const std::size_t row = static_cast<std::size_t>(y - region.top);
     return {stretches.data() + rowStarts[row], stretches.data() + rowStarts[row + 1]};
   }
-  // Its first and last shown texel.
+  // The first and last shown texel of row y.
   TexelColumns ColumnsOf(int y) const {
     const std::span<const TexelColumns> row = StretchesOf(y);
     return row.empty() ? TexelColumns{1, 0} : TexelColumns{row.front().first, row.back().last};
