@@ -259,8 +259,9 @@ const TexelCoverage& FindTexelCoverage(const DrawContext& c, const TexelBox& par
     const std::shared_ptr<const ShownTexelBits> bits =
         big ? FindShownTexelBits(c, scannedBefore || 4 * area >= std::int64_t{t.width} * t.height) : nullptr;
     if (bits != nullptr) {
-      Summarise([&](int y, int left, int right, auto add) { bits->ForEachStretch(y, left, right, kShortestSkippedGap, add); },
-                t.width, t.height, &entry->coverage);
+      Summarise(
+          [&](int y, int left, int right, auto add) { bits->ForEachStretch(y, left, right, kShortestSkippedGap, add); },
+          t.width, t.height, &entry->coverage);
     } else {
       VisitColourKind(t.kind, [&](auto kind) { SummariseTexels<kind.value>(t, c.transparent, &entry->coverage); });
       if (big) scanned[scans++ % kScannedKept] = t.contentStamp;
@@ -317,10 +318,11 @@ UprightCut CutUprightBlock(const DrawContext& c, const SpanBlock& block, const T
   *part = PartOf(c, block, static_cast<int>(top), static_cast<int>(bottom - top) + 1,
                  TexelColumns{static_cast<int>(first), static_cast<int>(last)});
   // Judged by the pixels of the whole box, not of this block: a tile's band of a tall
-  // sparse picture is a few rows, and every tile would leave them uncut.
+  // sparse picture is a few rows, and every tile would leave them uncut. Rows that all
+  // read one texel row are cut alike.
+  if (!coverage.rowsCut || v.rowStep == 0) return UprightCut::kPart;
   const double boxRows = (box.bottom - box.top + 1) * kTexelUnit / std::fabs(static_cast<double>(v.rowStep));
-  const bool rowsDiffer = coverage.rowsCut && v.rowStep != 0 && part->count * boxRows >= kRowsWorthCutting;
-  return rowsDiffer ? UprightCut::kRowByRow : UprightCut::kPart;
+  return part->count * boxRows >= kRowsWorthCutting ? UprightCut::kRowByRow : UprightCut::kPart;
 }
 
 void SkipTransparentTexels(const DrawContext& c, const SpanBlock& block) {
