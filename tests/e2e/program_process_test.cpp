@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -123,6 +125,25 @@ const std::string kStarted = "文字コードバッファの初期化を行い�
 // it opens the log or the save, and leaves the lock folders as the first has them and a
 // runtime folder of its own empty. The first, killed, leaves nothing that refuses the next.
 TEST_F(ProgramProcess, ASecondCopyEndsAndLeavesTheFirstCopysFiles) {
+  // A runtime folder of the second copy's own, which the first does not use. Copies take
+  // their locks in the folders' order by device and inode: this one must come before the
+  // first copy's own folder under /tmp, so that the second locks here before it finds the
+  // first's lock, and must let go. Of two folders made at once, it is the lower.
+  const std::string ownLocks = (scratch_.path() / "own-locks").string();
+  const std::string firstsOwn = machine_ + "/tmp/M123987U-" + std::to_string(geteuid());
+  std::filesystem::create_directories(machine_ + "/tmp");
+  std::vector<std::pair<std::pair<dev_t, ino_t>, std::string>> made;
+  for (const char* name : {"made-1", "made-2"}) {
+    const std::string path = (scratch_.path() / name).string();
+    struct stat info {};
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    made.push_back({{info.st_dev, info.st_ino}, path});
+  }
+  std::sort(made.begin(), made.end());
+  std::filesystem::rename(made[0].second, ownLocks);
+  std::filesystem::rename(made[1].second, firstsOwn);
+
   const std::string display = ":vantorel-test-" + std::to_string(getpid());
   const Child first = Start(locks_, "dummy", display.c_str());
   ASSERT_TRUE(WaitUntil([&] { return scratch_.Read("SaveData.dat").size() == 360; }));
@@ -133,10 +154,6 @@ TEST_F(ProgramProcess, ASecondCopyEndsAndLeavesTheFirstCopysFiles) {
   ASSERT_GE(inotify_add_watch(saveWatch, (scratch_.path() / "SaveData.dat").c_str(), IN_ALL_EVENTS), 0);
 
   scratch_.Write("elsewhere/.keep", "");
-  // A runtime folder of the second copy's own, which the first does not use.
-  const std::string ownLocks = (scratch_.path() / "own-locks").string();
-  std::filesystem::create_directory(ownLocks);
-  std::filesystem::permissions(ownLocks, std::filesystem::perms::owner_all);
   for (const auto& [secondDisplay, folder, runtime] : std::vector<std::tuple<std::string, const char*, std::string>>{
            {display, ".", locks_}, {display + ".1", ".", locks_}, {"", ".", locks_}, {display, "elsewhere", locks_},
            {display, ".", ownLocks}, {display, "elsewhere", ownLocks}}) {

@@ -20,16 +20,28 @@ class ShownTexelBitsTest : public ::testing::TestWithParam<BitsCase> {};
 
 TEST_P(ShownTexelBitsTest, ShownStretchesMatchAScan) {
   const BitsCase& param = GetParam();
-  constexpr int kHeight = 6;
+  constexpr int kHeight = 7;
   const bool wide = param.kind != DDrawPixelKind::A1R5G5B5;
   const DWORD alphaMask = wide ? 0xFF000000u : 0x8000u, colourMask = wide ? 0x00FFFFFFu : 0x7FFFu, key = 0x7F00u;
-  // Rows all hidden, all shown, and runs of both crossing word edges; texels stored as `wide` says.
+  // Rows all hidden, all shown, and runs of both crossing word edges; last, hidden runs
+  // either side of the device's gap of 32, and one longer than a word, each after a pair
+  // of shown texels. Texels stored as `wide` says.
+  auto hiddenInLastRow = [](int x) {
+    x %= 31 + 32 + 33 + 64 + 4 * 2;
+    for (const int run : {31, 32, 33, 64}) {
+      if (x < 2) return false;
+      if (x < 2 + run) return true;
+      x -= 2 + run;
+    }
+    return false;
+  };
   std::mt19937 random(7);
   std::vector<DWORD> texels(static_cast<std::size_t>(param.width) * kHeight);
   std::vector<std::uint16_t> narrow(texels.size());
   for (std::size_t i = 0; i < texels.size(); ++i) {
     const int x = static_cast<int>(i) % param.width, y = static_cast<int>(i) / param.width;
-    const bool hidden = y == 0 || (y != 1 && (random() % (y + 2) != 0) == ((x / (3 + y * 11)) % 2 == 0));
+    const bool hidden = y == kHeight - 1 ? hiddenInLastRow(x)
+                        : y == 0 || (y != 1 && (random() % (y + 2) != 0) == ((x / (3 + y * 11)) % 2 == 0));
     const DWORD colour = random() & colourMask;
     texels[i] = hidden ? (param.test.keyed ? key : colour) : (colour | alphaMask);
     narrow[i] = static_cast<std::uint16_t>(texels[i]);
@@ -43,8 +55,9 @@ TEST_P(ShownTexelBitsTest, ShownStretchesMatchAScan) {
     return !(param.test.keyed && (texel & colourMask) == key) &&
            !(param.test.alphaZero && param.kind != DDrawPixelKind::X8R8G8B8 && (texel & alphaMask) == 0);
   };
-  // Gaps of one texel split every stretch; of seven, only the rows' wider ones.
-  for (const int gap : {1, 7}) {
+  // Gaps of one texel split every stretch; of seven, only the rows' wider ones; of 32 (the
+  // device's own), only the last row's longest.
+  for (const int gap : {1, 7, 32}) {
     for (int y = 0; y < kHeight; ++y) {
       for (int left = 0; left < param.width; ++left) {
         std::vector<TexelColumns> scanned;
