@@ -202,33 +202,37 @@ void WriteLines(HANDLE file, char* text, std::size_t length) {
   }
 }
 
-// Errors of an open refused for another user's link or file at the name (a link is not
-// followed, their file not written, their FIFO not waited on).
-bool MayBeAnotherUsers(int error) { return error == ELOOP || error == EPERM || error == EACCES || error == ENXIO; }
+// Whether an open refused with `error` may be tried again at once: only when what stood
+// at the name and refused it (another user's link, say) has gone by the look after it.
+// What stays (the user's own link, FIFO or read-only file) refuses every open alike, and
+// so does a folder that refuses a new file (EACCES with the name free).
+bool RefusalHasGone(int error) {
+  const bool refusedByWhatStood = error == ELOOP || error == EPERM || error == ENXIO;
+  return refusedByWhatStood && !NameTakenInFolder(logState.folder, logState.name);
+}
 
-HANDLE OpenForAppending() {
-  // Opens made at most, each again only when what refused the last was gone by the look after it.
-  constexpr int kLooksForOneOpen = 100;
-  for (int look = 1; logState.folder != nullptr; ++look) {
+// Opens the log at its end; CREATE_ALWAYS empties the user's own file where it stands, so
+// that it keeps its mode, group and links, and makes one only where none stood.
+HANDLE OpenLog(DWORD disposition) {
+  constexpr int kOpensForOneLine = 100;
+  for (int tries = 1; logState.folder != nullptr; ++tries) {
     errno = 0;
     // Never through a link: one put in the log's place (by another user of a shared
     // folder, say) would have the lines appended to whatever file it names. Only a regular
     // file is opened, without waiting: a FIFO there is a log that cannot be written.
     HANDLE file = CreateFileInFolderA(logState.folder, logState.name, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+                                      disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
     if (file != INVALID_HANDLE_VALUE) {
       SetFilePointer(file, 0, nullptr, FILE_END);
       return file;
     }
     const int error = errno;
-    // What another user put at the name is said as one that stood there from the start,
-    // whenever it came; when it has gone again, the name is opened again.
-    if (!MayBeAnotherUsers(error) || look == kLooksForOneOpen) {
+    // Said once; what another user put at the name, as one that stood there from the
+    // start, whenever it came.
+    if (!RefusalHasGone(error) || tries == kOpensForOneLine) {
       ReportLogFailure(error);
-    } else if (!LeaveAnotherUsersLog()) {
-      continue;
+      break;
     }
-    break;
   }
   return INVALID_HANDLE_VALUE;
 }
@@ -260,19 +264,8 @@ int OpenLogFile() {
     return 1;
   }
   logState.folder = folder;
-  if (LeaveAnotherUsersLog()) return 1;
-  DeleteFileInFolderA(logState.folder, logState.name);
-  errno = 0;
-  HANDLE file = CreateFileInFolderA(logState.folder, logState.name, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL);
-  const bool made = file != INVALID_HANDLE_VALUE;
-  const int error = errno;
-  // The name is still taken (by a folder of the user's, say, or another user's file put
-  // there since): the writes go to what stands there, so when it cannot be written
-  // either, its own reason is the one line said.
-  if (!made && error == EEXIST) file = OpenForAppending();
+  HANDLE file = OpenLog(CREATE_ALWAYS);
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  if (!made && (error != EEXIST || file != INVALID_HANDLE_VALUE)) ReportLogFailure(error);
   return 1;
 }
 
@@ -297,7 +290,7 @@ int LogWrite(const char* text) {
     }
   }
 
-  HANDLE file = OpenForAppending();
+  HANDLE file = OpenLog(OPEN_ALWAYS);
   logState.writeError = 0;
   LineEndConversion conversion = {text, false, false};
   while (*conversion.next != '\0') {

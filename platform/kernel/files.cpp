@@ -127,6 +127,14 @@ bool KeepRegularFile(int descriptor, bool writes) {
   return status >= 0 && ::fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) == 0;
 }
 
+// What stands at the exact name in the folder (a link itself, not what it names).
+bool LookAtName(HANDLE folder, LPCSTR fileName, struct stat* info) {
+  if (fileName == nullptr) return false;
+  const int base = BaseOf(folder);
+  const std::string path = ResolvePath(fileName, LastElement::kExactName, base);
+  return ::fstatat(base, path.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // Copies text into a caller's buffer the way the directory queries report it.
 DWORD CopyOut(const std::string& text, DWORD bufferLength, LPSTR buffer) {
   if (text.size() + 1 > bufferLength) return static_cast<DWORD>(text.size() + 1);
@@ -252,11 +260,8 @@ BOOL FindAnotherUsersFile(LPCSTR fileName, DWORD* owner, std::string* ownerName,
 }
 
 BOOL FindAnotherUsersFileInFolder(HANDLE folder, LPCSTR fileName, DWORD* owner, std::string* ownerName, bool* link) {
-  if (fileName == nullptr) return FALSE;
   struct stat info;
-  const int base = BaseOf(folder);
-  const std::string path = ResolvePath(fileName, LastElement::kExactName, base);
-  if (::fstatat(base, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !OfAnotherUser(info)) return FALSE;
+  if (!LookAtName(folder, fileName, &info) || !OfAnotherUser(info)) return FALSE;
   if (owner != nullptr) *owner = info.st_uid;
   if (link != nullptr) *link = S_ISLNK(info.st_mode);
   if (ownerName != nullptr) {
@@ -264,6 +269,11 @@ BOOL FindAnotherUsersFileInFolder(HANDLE folder, LPCSTR fileName, DWORD* owner, 
     *ownerName = user != nullptr ? user->pw_name : "";
   }
   return TRUE;
+}
+
+BOOL NameTakenInFolder(HANDLE folder, LPCSTR fileName) {
+  struct stat info;
+  return LookAtName(folder, fileName, &info) ? TRUE : FALSE;
 }
 
 HANDLE OpenFolderA(LPCSTR pathName) {

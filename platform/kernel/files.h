@@ -65,6 +65,9 @@ HANDLE CreateFileInFolderA(HANDLE folder, LPCSTR fileName, DWORD desiredAccess, 
 BOOL DeleteFileInFolderA(HANDLE folder, LPCSTR fileName);
 BOOL FindAnotherUsersFileInFolder(HANDLE folder, LPCSTR fileName, DWORD* owner, std::string* ownerName,
                                   bool* link = nullptr);
+// Whether anything at all stands at the name: a file of anyone's, a FIFO, a link (also
+// one that leads nowhere).
+BOOL NameTakenInFolder(HANDLE folder, LPCSTR fileName);
 // Where the file or held folder now stands; the flags are ignored. Returns as
 // GetCurrentDirectoryA does.
 DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR filePath, DWORD filePathLength, DWORD flags);

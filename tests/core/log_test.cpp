@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "../support/another_group.h"
 #include "../support/file_limits.h"
 #include "../support/new_file_modes.h"
 #include "../support/racing_links.h"
@@ -183,6 +184,54 @@ TEST_F(LogFile, ALogMadeUnderAnyUmaskTakesEveryLine) {
       EXPECT_EQ(Contents(), "0:a\r\n0:b\r\n");
       EXPECT_EQ(static_cast<int>(std::filesystem::status("Log.txt").permissions()), mode);
     }
+  }
+}
+
+// The user's own log that stood is emptied where it stands, whatever the umask: it keeps
+// its mode, its group (another of the user's) and its links.
+TEST_F(LogFile, ALogThatStoodKeepsItsModeGroupAndLinks) {
+  const std::pair<mode_t, std::optional<gid_t>> cases[] = {{0600, getegid()}, {0640, AnotherGroupOfTheUser()}};
+  for (const auto& [mode, group] : cases) {
+    if (!group) GTEST_SKIP() << "the user is in no other group";
+    SCOPED_TRACE(testing::Message() << std::oct << mode << ", group " << std::dec << *group);
+    const std::string said = StandardErrorOfLogWrites(
+        true,
+        [&, mode = mode, group = *group] {
+          std::filesystem::remove("Log.txt"), std::filesystem::remove("Log-link.txt");
+          scratch_.Write("Log.txt", "old"), chmod("Log.txt", mode), chown("Log.txt", geteuid(), group);
+          std::filesystem::create_hard_link("Log.txt", "Log-link.txt");
+        },
+        geteuid(), 022);
+    struct stat log {};
+    EXPECT_EQ(stat("Log.txt", &log), 0);
+    EXPECT_EQ(log.st_mode & 07777, mode) << std::oct << (log.st_mode & 07777);
+    EXPECT_EQ(log.st_gid, *group);
+    EXPECT_EQ(scratch_.Read("Log-link.txt"), "0:a\r\n0:b\r\n");
+    EXPECT_EQ(said, "");
+  }
+}
+
+// A log that cannot be opened (the user's own link that leads nowhere, FIFO or read-only
+// file at its name) costs each line one open, and is said once.
+TEST_F(LogFile, ALineToALogThatCannotBeOpenedTriesOneOpen) {
+  static int opens = 0;
+  const std::pair<std::string, std::function<void()>> cases[] = {
+      {"a link", [] { symlink("nowhere.txt", "Log.txt"); }},
+      {"a FIFO", [] { mkfifo("Log.txt", 0644); }},
+      {"a read-only file", [] { close(creat("Log.txt", 0444)); }}};
+  for (const auto& [what, plant] : cases) {
+    if (what == "a read-only file" && geteuid() == 0) continue;  // which root may write
+    SCOPED_TRACE(what);
+    std::filesystem::remove("Log.txt");
+    plant();
+    testing::internal::CaptureStderr();
+    opens = 0;
+    TestSetFileOpenHooks([] { ++opens; }, nullptr);
+    for (const char* text : {"a\n", "b\n"}) LogWrite(text);
+    TestSetFileOpenHooks(nullptr, nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../support/another_group.h"
 #include "../support/as_another_user.h"
 #include "../support/file_limits.h"
 #include "../support/scratch_directory.h"
@@ -205,15 +206,6 @@ TEST(SaveData, TheTemporaryFileIsMadeWithTheSavesPermissions) {
         << std::oct << mode;
   }
   ::umask(previousUmask);
-}
-
-// A group the user may give its files other than its own: any for root, else one it is also in.
-std::optional<gid_t> AnotherGroupOfTheUser() {
-  if (::geteuid() == 0) return ::getegid() + 1;
-  std::vector<gid_t> groups(::getgroups(0, nullptr));
-  groups.resize(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0));
-  const auto other = std::find_if(groups.begin(), groups.end(), [](gid_t group) { return group != ::getegid(); });
-  return other == groups.end() ? std::nullopt : std::optional<gid_t>(*other);
 }
 
 // A save shared through its group keeps that group, also behind a link. A user outside
