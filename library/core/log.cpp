@@ -214,7 +214,7 @@ bool RefusalHasGone(int error) {
 // Opens the log at its end; CREATE_ALWAYS empties the user's own file where it stands, so
 // that it keeps its mode, group and links, and makes one only where none stood.
 HANDLE OpenLog(DWORD disposition) {
-  constexpr int kOpensForOneLine = 100;
+  constexpr int kOpensForOneLine = 100;  // against links that keep coming and going
   for (int tries = 1; logState.folder != nullptr; ++tries) {
     errno = 0;
     // Never through a link: one put in the log's place (by another user of a shared
@@ -227,8 +227,8 @@ HANDLE OpenLog(DWORD disposition) {
       return file;
     }
     const int error = errno;
-    // Said once; what another user put at the name, as one that stood there from the
-    // start, whenever it came.
+    // The reason is said once; another user's link or file at the name, whenever it
+    // came, as one that stood there from the start.
     if (!RefusalHasGone(error) || tries == kOpensForOneLine) {
       ReportLogFailure(error);
       break;

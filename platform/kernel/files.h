@@ -56,7 +56,7 @@ BOOL DeleteFileA(LPCSTR fileName);
 // a link; FALSE when nothing stands there or it is the running user's own.
 BOOL FindAnotherUsersFile(LPCSTR fileName, DWORD* owner, std::string* ownerName, bool* link = nullptr);
 
-// Not Windows calls: a folder held open, and the three calls above for a name in it.
+// Not Windows calls: a folder held open, and calls for a name in it.
 // What is reached through the handle stays in that folder however it is renamed or moved
 // while it is held (a folder in use cannot be, on Windows). Close it with CloseHandle.
 HANDLE OpenFolderA(LPCSTR pathName);
