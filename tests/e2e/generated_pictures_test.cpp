@@ -182,7 +182,7 @@ TEST(GeneratedPictures, CursorsPanelsAndPagesLeaveTheGamesOwnTextVisible) {
       // tab markers 55 above the tab's name; the results' tab names inside the marker.
       {"Aimage003128.png", 30, {0, 0, 128, 50}},
       {"Aimage003128.png", 30, {0, 75, 128, 53}},
-      {"Aimage003128.png", 30, {6, 55, 116, 18}},
+      {"Aimage003128.png", 30, {23, 55, 82, 18}},
   };
   for (const ClearPart& part : parts) {
     SCOPED_TRACE(part.name);

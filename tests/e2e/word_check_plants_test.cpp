@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "core/animation.h"
+#include "page_tour.h"
 #include "picture_words.h"
 #include "png_file.h"
 #include "presentation_frames.h"
+#include "screens/results.h"
 #include "text_drawing.h"
 #include "word_boxes.h"
 #include "word_check_pictures.h"
@@ -28,13 +30,14 @@ class WordCheckPlants : public PresentationFrames {
     return canvas;
   }
 
-  // The game takes `sheet` for the shop's cursor cells from now on.
-  void UseShopCells(const Canvas& sheet) {
-    const PictureFile& cells = ShopCells();
+  // The game takes `sheet` for the cells of sprite set `set` from now on.
+  void UseCells(const PictureFile& cells, int set, const Canvas& sheet) {
     game_.UsePicture(cells.name, sheet);
-    LoadDivGraphFile("data\\image011\\shopframe01.png", cells.count, cells.across, cells.down, cells.width,
-                     cells.height, &SpriteHandles[43 * kCellsPerSet]);
+    LoadDivGraphFile(("data\\image011\\" + std::string(cells.name)).c_str(), cells.count, cells.across, cells.down,
+                     cells.width, cells.height, &SpriteHandles[set * kCellsPerSet]);
   }
+  // The game takes `sheet` for the shop's cursor cells from now on.
+  void UseShopCells(const Canvas& sheet) { UseCells(ShopCells(), 43, sheet); }
 
   // The play's frame with a common picture drawn over it at (x, y), in the blend given.
   static std::function<void()> PlayFrameWith(int picture, int x, int y, int blend, int strength) {
@@ -189,6 +192,37 @@ TEST_P(WordCheckPlants, AShopFrameAroundItsNameAlone) {
   check.plantedPictures.insert_or_assign(cells.name, sheet);
   for (const char* figure : {"the figure '2'", "the figure '160'"}) {
     EXPECT_EQ(Findings("shop-frame-around-the-name", PlayFrame, subject, figure, {}, check), 1) << figure;
+  }
+}
+
+// The save page's "OK?" with YES marked and with NO: each marker holds its answer alone,
+// and a marker as wide as it once was (3 pixels in from its cell's sides) takes in the
+// slash between them as well.
+TEST_P(WordCheckPlants, EachAnswerOfTheSavePageAloneInItsMarker) {
+  LoadResultsResources();
+  MenuCursorY = 143, MenuState.cursor = kReplaySaveTab;
+  SetSaveStep(kFirstConfirmation);
+  const auto page = [] {
+    ShopEmblem[2] = kResultsFullStrength;
+    ReplaySavePage();
+  };
+  const std::string subject = "(e) the cursor Aimage003128.png#30", said = "marks one word but holds 2";
+  const PictureFile& marker = *PictureNamed("Aimage003128.png");
+  Canvas wide = Generated(marker);
+  const int left = 30 % marker.across * marker.width + 3, top = 30 / marker.across * marker.height + 50;
+  for (const Box& line : {Box{left, top, 122, 2}, Box{left, top + 23, 122, 2}, Box{left, top, 2, 25},
+                          Box{left + 120, top, 2, 25}}) {
+    wide.FillRect(line.x, line.y, line.w, line.h, kFrameGold);
+  }
+  WordCheck wideMarker;
+  wideMarker.plantedPictures.insert_or_assign(marker.name, wide);
+  for (const bool planted : {false, true}) {
+    if (planted) UseCells(marker, 3, wide);
+    for (const int choice : {kChoiceYes, kChoiceNo}) {
+      SetSaveChoice(choice);
+      const std::string frame = std::string(planted ? "wide-marker-" : "") + (choice == kChoiceYes ? "yes" : "no");
+      EXPECT_EQ(Findings(frame, page, subject, said, {}, planted ? wideMarker : WordCheck{}), planted ? 1 : 0) << frame;
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -84,6 +85,14 @@ constexpr WordInTheMapsReach kWordsInTheMapsReach[] = {
      "the tally's score is written right-aligned at x 474, row 676, in the map's reach: its label stands on "
      "that row within reach of it, and room left of the reach (from x 352) or right of it (to x 672) is too far"},
 };
+
+// Cursors that mark one of words side by side (a value, a tab, an answer): each frame
+// holds the word it marks and no other.
+struct OneWordCursor {
+  const char* file;
+  int cell;
+};
+constexpr OneWordCursor kOneWordCursors[] = {{"Aimage003128.png", 30}, {"gameover03-01.png", 0}};
 
 // What a draw is to the words around it: a picture of the scene (a sprite, a backdrop);
 // pages, panels, text pictures, cursors, markers and the game's boxes and lines, which
@@ -849,7 +858,7 @@ class FrameWatch {
   // one cursor, its frame their lines. Each lies wholly on the screen, holds at least one
   // word (a caption of its own counts: it says what the cursor does), no word crosses
   // its frame, its own caption no more than any other, and its frame holds its own
-  // captions and the figures they label.
+  // captions and the figures they label; a cursor that marks one word holds no other.
   void NoteCursors() {
     std::vector<std::pair<Box, std::vector<int>>> cursors;
     for (int d = 0; d < static_cast<int>(draws_.size()); ++d) {
@@ -872,7 +881,7 @@ class FrameWatch {
       if (!Box{0, 0, kScreenWidth, kScreenHeight}.Holds(frame)) {
         Note("(e)", subject, frame, "is cut by the screen's edge", -1);
       }
-      bool holds = false;
+      std::vector<Box> held;
       for (const ScreenWord& word : words_) {
         if (!Counts(word)) continue;
         const bool own = std::find(parts.begin(), parts.end(), word.draw) != parts.end() && IsCaption(word);
@@ -882,7 +891,7 @@ class FrameWatch {
           if (crossed) {
             Note("(e)", subject, frame, "cuts through " + Subject(word), word.draw).subjectBox.Add(piece);
           } else if (frame.Holds(piece)) {
-            holds = true;
+            held.push_back(piece);
           } else if (own) {
             Note("(e)", subject, frame, "leaves outside its frame " + Subject(word) + ", a caption of its own", -1)
                 .subjectBox.Add(piece);
@@ -896,8 +905,24 @@ class FrameWatch {
           }
         }
       }
-      if (!holds) Note("(e)", subject, frame, "holds no word", -1);
+      if (held.empty()) Note("(e)", subject, frame, "holds no word", -1);
+      for (int part : parts) NoteWordsBesidesTheMarked(subject, draws_[part], held);
     }
+  }
+
+  // A cursor that marks one word (markers side by side or stacked meet as one cursor):
+  // each of its draws frames one word alone.
+  void NoteWordsBesidesTheMarked(const std::string& subject, const Draw& part, const std::vector<Box>& held) {
+    const bool marksOne = std::any_of(std::begin(kOneWordCursors), std::end(kOneWordCursors), [&](const auto& one) {
+      return part.file == one.file && part.cell == one.cell;
+    });
+    std::vector<Box> inside;
+    std::copy_if(held.begin(), held.end(), std::back_inserter(inside),
+                 [&](const Box& piece) { return part.frame.Holds(piece); });
+    if (!marksOne || inside.size() <= 1) return;
+    const std::string holds = "marks one word but holds " + std::to_string(inside.size());
+    Finding& finding = Note("(e)", subject, part.frame, holds, -1);
+    for (const Box& piece : inside) finding.subjectBox.Add(piece);
   }
 
   // Whether the lines of a cursor's frame drawn by `cursor` pass through the box: they

@@ -19,7 +19,8 @@
 // (e) a cursor (a frame or bracket marking a word) lies wholly on the screen and holds a
 //     word (its own caption counts); no word crosses its frame's lines, its own caption
 //     no more than another (a line its caption was drawn over shows on both sides of it);
-//     and its frame holds its own captions and the figures they label;
+//     its frame holds its own captions and the figures they label; and a cursor that
+//     marks one of words side by side (a value, a tab, an answer) holds no other word;
 // (f) a figure of digits has a label on its row near it, unless it is named as needing
 //     none (label_free_figures.h) and has none;
 // (g) while the HUD draws its map, no caption lies where the map's frame can pass, unless

@@ -88,12 +88,13 @@ constexpr CellWords kMenuLabelCells[] = {
 
 // ---- Options ---------------------------------------------------------------------------
 
-// The value and sub-page markers frame 118 pixels around a word's middle, and the
-// sub-page names stand 116 apart.
+// The value and sub-page markers frame 82 pixels around a word's middle: each word they
+// mark is at most 78 wide. The sub-page names stand 116 apart.
 constexpr PlacedWords kOptionsMainWords[] = {
     {40, 18, "OPTIONS", 32, Align::kLeft, kGold},
-    {240, 83, "DISPLAY, KEYS", 14, kCentre}, {356, 82, "MORE", 16, kCentre},
-    {40, 121, "WINDOW MODE (next start)", 20}, {581, 123, "FULL SCREEN", 16, kCentre}, {776, 122, "WINDOW", 18, kCentre},
+    {240, 85, "DISPLAY, KEYS", 11, kCentre}, {356, 82, "MORE", 16, kCentre},
+    {40, 121, "WINDOW MODE (next start)", 20}, {581, 125, "FULL SCREEN", 12, kCentre},
+    {776, 123, "WINDOW", 17, kCentre},
     {40, 171, "COLOUR DEPTH (next start)", 20}, {581, 172, "32-BIT", 18, kCentre}, {776, 172, "16-BIT", 18, kCentre},
     {40, 246, "KEY: SHOT / DECIDE", 20}, {40, 271, "KEY: SECOND SHOT + DASH / BACK", 20},
     {40, 296, "KEY: LEVEL-UP / DECIDE", 20}, {40, 321, "KEY: FACING LOCK / MANUAL", 20},
@@ -106,8 +107,8 @@ constexpr PlacedWords kOptionsMainWords[] = {
     {640, 296, "On a key row, press the button", 16, Align::kLeft, kCyan},
     {640, 321, "that action should have.", 16, Align::kLeft, kCyan},
     {40, 396, "VERTICAL SYNC (next start)", 20}, {581, 397, "ON", 18, kCentre}, {776, 397, "OFF", 18, kCentre},
-    {40, 452, "FACING LOCK", 20}, {543, 453, "A TOGGLES", 18, kCentre}, {685, 453, "HOLD A", 18, kCentre},
-    {827, 454, "X LEFT, A RIGHT", 14, kCentre},
+    {40, 452, "FACING LOCK", 20}, {543, 455, "A TOGGLES", 14, kCentre}, {685, 453, "HOLD A", 18, kCentre},
+    {827, 456, "X LEFT, A RIGHT", 10, kCentre},
     {40, 510, "SLOWDOWN", 20}, {543, 511, "OFF", 18, kCentre}, {685, 511, "HALF", 18, kCentre},
     {827, 511, "FULL", 18, kCentre},
     {40, 544, "VIBRATION", 20}, {543, 545, "OFF", 18, kCentre}, {685, 545, "WEAK", 18, kCentre},
@@ -118,7 +119,7 @@ constexpr PlacedWords kOptionsMainWords[] = {
 
 constexpr PlacedWords kOptionsMoreWords[] = {
     {40, 18, "OPTIONS", 32, Align::kLeft, kGold},
-    {240, 83, "DISPLAY, KEYS", 14, kCentre}, {356, 82, "MORE", 16, kCentre},
+    {240, 85, "DISPLAY, KEYS", 11, kCentre}, {356, 82, "MORE", 16, kCentre},
     // Two of the rows open at a total level (rows 0 and 6 at y 117 + 25 k); the others
     // stay locked, and their shared label promises nothing.
     {846, 121, "opens at total level 16", 14, Align::kLeft, kGrey},
@@ -159,8 +160,9 @@ std::vector<CellWords> MoreSettingCells() {
 
 // ---- Records, replays, practice -----------------------------------------------------
 
+// Each tab's name fits the marker's frame.
 #define RECORD_TABS \
-  {594, 118, "RECORDS", 18, kCentre}, {719, 118, "REPLAYS", 18, kCentre}, {834, 118, "BACK", 18, kCentre}
+  {594, 119, "RECORDS", 16, kCentre}, {719, 119, "REPLAYS", 16, kCentre}, {834, 119, "BACK", 16, kCentre}
 
 constexpr PlacedWords kRecordsWords[] = {
     {40, 18, "RECORDS", 36, Align::kLeft, kGold}, RECORD_TABS,
@@ -435,10 +437,10 @@ constexpr PlacedWords kGameOverWords[] = {
     {540, 464, "CREDITS LEFT", 18, kRight, kGrey},
     {512, 600, "UP / DOWN: choose     X: decide", 20, kCentre, kGrey}};
 
-// The tab marker's frame stands under the header's words (y 105 to 130, a tab's name
-// between x 117 and 239 right of the tab's place): the tab names stand in it.
+// The tab marker's frame stands under the header's words (y 105 to 130, x 135 to 220
+// right of the tab's place): each tab's name fits in it.
 #define RESULT_TABS \
-  {596, 108, "STATISTICS", 16, kCentre}, {721, 108, "SAVE REPLAY", 16, kCentre}, {836, 108, "RANKINGS", 16, kCentre}
+  {596, 110, "STATISTICS", 12, kCentre}, {721, 110, "SAVE REPLAY", 12, kCentre}, {836, 110, "RANKINGS", 12, kCentre}
 
 // The header is added over the turning emblem: its prompt is a light grey, which keeps
 // its contrast where the emblem's rings cross under it.

@@ -274,10 +274,13 @@ const MarkCell* MarkOf(const PictureFile& picture, int cell) {
   return nullptr;
 }
 
-// The marker of a chosen value or tab: a flat frame around the word at the cell's middle,
-// no taller than one 25-pixel options row, so the rows above and below stay readable.
+// The marker of a chosen value, tab or answer: a flat frame around the word at the cell's
+// middle, no taller than one 25-pixel options row, so the rows above and below stay
+// readable, and 86 pixels wide (82 inside): the save page's "OK?" puts its markers 100
+// apart with its slash 47 to 53 pixels from the middle of each, so each frame holds its
+// answer and leaves the slash outside.
 void DrawSelectionFrame(const Cell& c) {
-  constexpr int kInset = 3, kTop = 50, kHeight = 25;
+  constexpr int kInset = 21, kTop = 50, kHeight = 25;
   Frame({c.canvas, c.x + kInset, c.y + kTop, c.w - 2 * kInset, kHeight, c.index}, 2, {250, 220, 90});
 }
 
