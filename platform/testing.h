@@ -21,6 +21,9 @@ std::uint64_t TestClockReads();
 // to open what stands there, and `after` once that open returned: what another process
 // may do meanwhile. nullptr for none.
 void TestSetFileOpenHooks(void (*before)(), void (*after)());
+// Runs `hook` with the name just before an open that must make its file new tries to:
+// what another process may put at the name after the caller chose it. nullptr for none.
+void TestSetCreateNewHook(void (*hook)(const char* name));
 
 // ---- Sound device: manual stepping of the mixer, capabilities, forced failures ----
 #include "dsound/sound_testing.h"

@@ -246,7 +246,7 @@ void CheckScreenshotKey() {
   int now[6];
   GetLocalDateTime(now);
   // The library logs a picture it could not write; the shutter and flash would claim it was.
-  if (SaveScreenToBmp(0, 0, kScreenWidth, kScreenHeight, ScreenshotFileName(now).c_str()) != 0) return;
+  if (SaveScreenshot(now) != 0) return;
   PlaySe(104, 255);
   SetBlendMode(1, 100);
   DrawRect(0, 0, kScreenWidth, kScreenHeight, MakeScreenColor(0, 0, 0), 1);

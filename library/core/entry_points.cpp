@@ -104,6 +104,9 @@ int SetScreenMode(int width, int height, int colourBits, int refreshHz) {
 int SaveScreenToBmp(int x1, int y1, int x2, int y2, const char* file) {
   return CallLocked<SaveScreenToBmpBody>(x1, y1, x2, y2, file);
 }
+int SaveScreenToNewBmp(int x1, int y1, int x2, int y2, const char* const* files, int count) {
+  return CallLocked<SaveScreenToNewBmpBody>(x1, y1, x2, y2, files, count);
+}
 
 int FreeGraph(int graph, int logFlag) { return CallLocked<FreeGraphBody>(graph, logFlag); }
 int LoadGraphFile(const char* file) { return CallLocked<LoadGraphFileBody>(file); }

@@ -18,6 +18,7 @@ int BuildDDPixelFormatBody(DDPIXELFORMAT* out, std::uint32_t bits, std::uint32_t
 int PresentScreenBody();
 int SetScreenModeBody(int width, int height, int colourBits, int refreshHz);
 int SaveScreenToBmpBody(int x1, int y1, int x2, int y2, const char* file);
+int SaveScreenToNewBmpBody(int x1, int y1, int x2, int y2, const char* const* files, int count);
 
 int FreeGraphBody(int graph, int logFlag);
 int LoadGraphFileBody(const char* file);

@@ -1,7 +1,9 @@
 // Writes a rectangle of the current draw target as an uncompressed bottom-up BMP:
 // 24 bits for 16- and 32-bit sources, 8 bits with a palette for palette sources.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "core/log.h"
 #include "core/main_window.h"
@@ -134,16 +136,51 @@ int ReadSource(const RECT& rect, SourcePixels* source) {
   return 0;
 }
 
+// Where a picture goes: the names tried in turn. What stands at a name is deleted first
+// where the picture replaces it; otherwise it is left as it is and the next name tried.
+struct BmpNames {
+  const char* const* files;
+  int count;
+  bool replaces;
+};
+
+// Why nothing could be made at `path`: whose link or file stands there when it is another
+// user's, the system's word for `error` otherwise.
+std::string CreateFailure(const char* path, int error) {
+  DWORD owner = 0;
+  std::string ownerName;
+  bool link = false;
+  if (error != EEXIST || !FindAnotherUsersFile(path, &owner, &ownerName, &link)) return std::strerror(error);
+  return "別のユーザー（" + (ownerName.empty() ? "" : ownerName + "、") + "uid " + std::to_string(owner) + "）の" +
+         (link ? "リンク" : "ファイル") + "があります";
+}
+
+// The file made new at the first name where that can be done; `path` is left at the name
+// written, or at the last one tried, which the log then names with the reason.
+HANDLE CreateBmpFile(const BmpNames& names, const char** path) {
+  int error = 0;
+  for (int i = 0; i < names.count && (i == 0 || error == EEXIST); ++i) {
+    *path = names.files[i];
+    if (names.replaces) DeleteFileA(*path);
+    errno = 0;
+    HANDLE file = CreateFileA(*path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    error = errno != 0 ? errno : EIO;
+  }
+  LogPrintf("ＢＭＰセーブ用ファイルのオープンに失敗しました：%s（%s）", *path, CreateFailure(*path, error).c_str());
+  return INVALID_HANDLE_VALUE;
+}
+
 bool WriteAll(HANDLE file, const void* data, std::size_t size) {
   DWORD written = 0;
   return WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
 }
 
-int WriteBmp(const char* path, const std::uint8_t* headers, const std::uint8_t* palette, const std::uint8_t* pixels,
-             std::size_t pixelBytes) {
-  DeleteFileA(path);
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LogWrite("ＢＭＰセーブ用ファイルのオープンに失敗しました\n");
+int WriteBmp(const BmpNames& names, const std::uint8_t* headers, const std::uint8_t* palette,
+             const std::uint8_t* pixels, std::size_t pixelBytes) {
+  const char* path = nullptr;
+  HANDLE file = CreateBmpFile(names, &path);
+  if (file == INVALID_HANDLE_VALUE) return -1;
   const bool written = WriteAll(file, headers, kFileHeaderSize + kInfoHeaderSize) &&
                        (palette == nullptr || WriteAll(file, palette, kPaletteSize)) &&
                        WriteAll(file, pixels, pixelBytes);
@@ -155,7 +192,7 @@ int WriteBmp(const char* path, const std::uint8_t* headers, const std::uint8_t* 
   return 0;
 }
 
-int EncodeAndWrite(const SourcePixels& source, int width, int height, const char* path) {
+int EncodeAndWrite(const SourcePixels& source, int width, int height, const BmpNames& names) {
   const int bits = source.format->bytesPerPixel == 1 ? 8 : 24;
   if (source.format->bytesPerPixel < 1 || source.format->bytesPerPixel > 4) return -1;
   std::uint8_t palette[kPaletteSize];
@@ -174,15 +211,16 @@ int EncodeAndWrite(const SourcePixels& source, int width, int height, const char
   } else {
     Encode24(source, width, height, rowBytes, pixels);
   }
-  const int result = WriteBmp(path, headers, bits == 8 ? palette : nullptr, pixels, pixelBytes);
+  const int result = WriteBmp(names, headers, bits == 8 ? palette : nullptr, pixels, pixelBytes);
   TrackedFree(pixels);
   return result;
 }
 
-}  // namespace
-
-int SaveScreenToBmpBody(int x1, int y1, int x2, int y2, const char* file) {
-  if (GetDirectDrawObject() == nullptr) return -1;
+int SaveScreen(int x1, int y1, int x2, int y2, const BmpNames& names) {
+  if (GetDirectDrawObject() == nullptr || names.files == nullptr || names.count < 1 ||
+      std::find(names.files, names.files + names.count, nullptr) != names.files + names.count) {
+    return -1;
+  }
   WaitWhileInactive();
   if (RenderModeFlags.screenReady) EndDeviceScene();
   FlushVertexBatch();
@@ -193,7 +231,17 @@ int SaveScreenToBmpBody(int x1, int y1, int x2, int y2, const char* file) {
   if (width <= 0 || height <= 0) return -1;
   SourcePixels source;
   if (ReadSource(rect, &source) != 0) return -1;
-  const int result = EncodeAndWrite(source, width, height, file);
+  const int result = EncodeAndWrite(source, width, height, names);
   if (source.locked != nullptr) source.locked->Unlock(&source.lockRect);
   return result;
+}
+
+}  // namespace
+
+int SaveScreenToBmpBody(int x1, int y1, int x2, int y2, const char* file) {
+  return SaveScreen(x1, y1, x2, y2, BmpNames{&file, 1, true});
+}
+
+int SaveScreenToNewBmpBody(int x1, int y1, int x2, int y2, const char* const* files, int count) {
+  return SaveScreen(x1, y1, x2, y2, BmpNames{files, count, false});
 }

@@ -74,6 +74,11 @@ int BuildDDPixelFormat(DDPIXELFORMAT* out, std::uint32_t bits, std::uint32_t mas
 int PresentScreen();
 int SetScreenMode(int width, int height, int colourBits, int refreshHz);
 int SaveScreenToBmp(int x1, int y1, int x2, int y2, const char* file);
+// Saves as SaveScreenToBmp does, but only into a file it makes new: at the first of the
+// `count` names where nothing stands, whatever stands at a name (an earlier picture, a
+// link another user put there since the name was chosen) left as it is. -1 also when
+// something stood at every name; the log then names the last one and why.
+int SaveScreenToNewBmp(int x1, int y1, int x2, int y2, const char* const* files, int count);
 
 // ---- Graphs and drawing ----
 int FreeGraph(int graph, int logFlag);

@@ -68,11 +68,13 @@ void GiveOwnersUse(int descriptor) {
 
 void (*openHookBefore)() = nullptr;
 void (*openHookAfter)() = nullptr;
+void (*createNewHook)(const char* name) = nullptr;
 
 // Runs a test's hook, keeping errno as the call before it left it.
-void RunHook(void (*hook)()) {
+template <typename... Arguments>
+void RunHook(void (*hook)(Arguments...), Arguments... arguments) {
   const int error = errno;
-  if (hook != nullptr) hook();
+  if (hook != nullptr) hook(arguments...);
   errno = error;
 }
 
@@ -82,6 +84,7 @@ void RunHook(void (*hook)()) {
 int OpenOrMake(int base, const std::string& path, int flags) {
   constexpr int kTries = 100;
   const bool mayMake = (flags & O_CREAT) != 0;
+  if ((flags & O_EXCL) != 0) RunHook(createNewHook, path.c_str());
   for (int tries = 1;; ++tries) {
     int descriptor = -1;
     if (mayMake) {
@@ -148,6 +151,8 @@ void TestSetFileOpenHooks(void (*before)(), void (*after)()) {
   openHookBefore = before;
   openHookAfter = after;
 }
+
+void TestSetCreateNewHook(void (*hook)(const char* name)) { createNewHook = hook; }
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {

@@ -1,5 +1,7 @@
 // Files the program could not write: the save file's and a replay's failures are
 // logged, a screenshot that was not written is neither heard nor seen.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +75,64 @@ TEST(FailedWrites, AScreenshotGivesItsSoundAndFlashOnlyWhenItWasWritten) {
     const bool flashed = log.end() - flash > 2 && (flash + 2)->call == Call::DrawRect && (flash + 2)->Int(2) == 1024 &&
                          (flash + 2)->Int(3) == 768;
     EXPECT_EQ(flashed, writable) << "writable " << writable;
+  }
+}
+
+// The names at which a link came just before the screenshot's file was to be made there
+// (another user's, where the test may make one), and whether one comes at every name.
+std::vector<std::string> linkedNames;
+bool linksComeAtEveryName = false;
+
+void LinkComesAt(const char* name) {
+  ::symlink("elsewhere.bmp", name);
+  if (::geteuid() == 0) ::lchown(name, 2345, 2345);
+  linkedNames.emplace_back(name);
+  if (!linksComeAtEveryName) TestSetCreateNewHook(nullptr);
+}
+
+// A link that comes at a screenshot's name after the name was chosen (in a folder shared
+// with the sticky bit, say) is left as it is and never written through: the picture goes
+// on to the next name. Only where one comes at every name tried does the shot fail,
+// unheard and unseen, and the log says so once, naming the last name and what stood there.
+TEST(FailedWrites, AScreenshotGoesOnPastLinksThatComeAtItsName) {
+  const std::string failed = "ＢＭＰセーブ用ファイルのオープンに失敗しました";
+  for (const bool atEveryName : {false, true}) {
+    SCOPED_TRACE(atEveryName ? "at every name" : "at the first name");
+    GameSession game;
+    ASSERT_EQ(game.Start(), 0);
+    ASSERT_TRUE(game.Hold(0, 60));
+    linkedNames.clear();
+    linksComeAtEveryName = atEveryName;
+    TestSetCreateNewHook(LinkComesAt);
+    ASSERT_TRUE(game.Pass(0, /*escape=*/false, /*backspace=*/true));
+    TestSetCreateNewHook(nullptr);
+    ASSERT_FALSE(linkedNames.empty());
+    std::vector<std::string> pictures;
+    std::size_t links = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(game.folder().path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("VT2", 0) != 0) continue;
+      if (entry.is_symlink()) ++links;
+      if (!entry.is_symlink()) pictures.push_back(name);
+    }
+    EXPECT_EQ(links, linkedNames.size());
+    EXPECT_FALSE(std::filesystem::exists(game.folder().path() / "elsewhere.bmp"));
+    const std::string first = linkedNames.front();
+    const std::vector<std::string> written{first.substr(0, first.size() - 4) + "_2.bmp"};
+    EXPECT_EQ(pictures, atEveryName ? std::vector<std::string>{} : written);
+    for (const std::string& picture : pictures) {
+      EXPECT_EQ(std::filesystem::file_size(game.folder().path() / picture), 54u + 3072u * 768u);
+    }
+    EXPECT_EQ(IsSoundPlaying(SeHandles[104]), atEveryName ? 0 : 1);
+    const std::string log = game.folder().Read("Log.txt");
+    const std::size_t line = log.find(failed);
+    EXPECT_EQ(line == std::string::npos, !atEveryName);
+    if (line == std::string::npos) continue;
+    EXPECT_EQ(log.find(failed, line + 1), std::string::npos);
+    const std::string said = log.substr(line, log.find('\n', line) - line);
+    const std::string stood = ::geteuid() == 0 ? "uid 2345）のリンクがあります）\r" : "（File exists）\r";
+    EXPECT_EQ(said.rfind(failed + "：" + linkedNames.back() + "（", 0), 0u) << said;
+    EXPECT_TRUE(said.ends_with(stood)) << said;
   }
 }
 
