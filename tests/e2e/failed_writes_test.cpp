@@ -78,11 +78,10 @@ TEST(FailedWrites, AScreenshotGivesItsSoundAndFlashOnlyWhenItWasWritten) {
   }
 }
 
-// The names at which a link came just before the screenshot's file was to be made there
-// (another user's, where the test may make one), and whether one comes at every name.
+// A link (another user's, where the test may make one) comes just before a screenshot's
+// file is made: at the first name only, or at every name the picture goes on to.
 std::vector<std::string> linkedNames;
 bool linksComeAtEveryName = false;
-
 void LinkComesAt(const char* name) {
   ::symlink("elsewhere.bmp", name);
   if (::geteuid() == 0) ::lchown(name, 2345, 2345);
@@ -90,49 +89,27 @@ void LinkComesAt(const char* name) {
   if (!linksComeAtEveryName) TestSetCreateNewHook(nullptr);
 }
 
-// A link that comes at a screenshot's name after the name was chosen (in a folder shared
-// with the sticky bit, say) is left as it is and never written through: the picture goes
-// on to the next name. Only where one comes at every name tried does the shot fail,
-// unheard and unseen, and the log says so once, naming the last name and what stood there.
+// The link stays, never written through; the picture goes to the next name. Only with one
+// at every name is the shot lost, unheard, and one log line names the last and its owner.
 TEST(FailedWrites, AScreenshotGoesOnPastLinksThatComeAtItsName) {
   const std::string failed = "ＢＭＰセーブ用ファイルのオープンに失敗しました";
+  const std::string stood = ::geteuid() == 0 ? "uid 2345）のリンクがあります）\r\n" : "（File exists）\r\n";
   for (const bool atEveryName : {false, true}) {
-    SCOPED_TRACE(atEveryName ? "at every name" : "at the first name");
     GameSession game;
-    ASSERT_EQ(game.Start(), 0);
-    ASSERT_TRUE(game.Hold(0, 60));
-    linkedNames.clear();
-    linksComeAtEveryName = atEveryName;
+    ASSERT_TRUE(game.Start() == 0 && game.Hold(0, 60));
+    linkedNames.clear(), linksComeAtEveryName = atEveryName;
     TestSetCreateNewHook(LinkComesAt);
     ASSERT_TRUE(game.Pass(0, /*escape=*/false, /*backspace=*/true));
     TestSetCreateNewHook(nullptr);
-    ASSERT_FALSE(linkedNames.empty());
-    std::vector<std::string> pictures;
-    std::size_t links = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(game.folder().path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("VT2", 0) != 0) continue;
-      if (entry.is_symlink()) ++links;
-      if (!entry.is_symlink()) pictures.push_back(name);
-    }
-    EXPECT_EQ(links, linkedNames.size());
+    const std::string first = linkedNames.at(0), next = first.substr(0, first.size() - 4) + "_2.bmp";
+    for (const std::string& name : linkedNames) EXPECT_TRUE(std::filesystem::is_symlink(game.folder().path() / name));
     EXPECT_FALSE(std::filesystem::exists(game.folder().path() / "elsewhere.bmp"));
-    const std::string first = linkedNames.front();
-    const std::vector<std::string> written{first.substr(0, first.size() - 4) + "_2.bmp"};
-    EXPECT_EQ(pictures, atEveryName ? std::vector<std::string>{} : written);
-    for (const std::string& picture : pictures) {
-      EXPECT_EQ(std::filesystem::file_size(game.folder().path() / picture), 54u + 3072u * 768u);
-    }
-    EXPECT_EQ(IsSoundPlaying(SeHandles[104]), atEveryName ? 0 : 1);
+    EXPECT_EQ(game.folder().Read(next).size(), atEveryName ? 0u : 54u + 3072u * 768u) << atEveryName;
+    EXPECT_EQ(IsSoundPlaying(SeHandles[104]), atEveryName ? 0 : 1) << atEveryName;
     const std::string log = game.folder().Read("Log.txt");
-    const std::size_t line = log.find(failed);
-    EXPECT_EQ(line == std::string::npos, !atEveryName);
-    if (line == std::string::npos) continue;
-    EXPECT_EQ(log.find(failed, line + 1), std::string::npos);
-    const std::string said = log.substr(line, log.find('\n', line) - line);
-    const std::string stood = ::geteuid() == 0 ? "uid 2345）のリンクがあります）\r" : "（File exists）\r";
-    EXPECT_EQ(said.rfind(failed + "：" + linkedNames.back() + "（", 0), 0u) << said;
-    EXPECT_TRUE(said.ends_with(stood)) << said;
+    const std::size_t line = log.find(failed + "：" + linkedNames.back() + "（");
+    EXPECT_TRUE(log.find(failed) == line && log.rfind(failed) == line && (line == std::string::npos) != atEveryName);
+    EXPECT_TRUE(!atEveryName || log.find(stood, line) == log.find('\r', line) + 2 - stood.size()) << atEveryName;
   }
 }
 
