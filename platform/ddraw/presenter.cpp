@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ddraw/frame_stretch.h"
 #include "ddraw/rect_math.h"
 #include "testing.h"
 #include "window/window_output.h"
@@ -70,6 +71,15 @@ SDL_Surface* PrimaryPart(const DDrawSurfaceMemory& primary, const RECT& area) {
                                             SdlFormatOf(primary.kind));
 }
 
+// `part` of the primary copied over `at` in the surface: pixel for pixel, or by nearest
+// neighbour to a size of its own (where the display's format is one pixman has not).
+void CopyOntoSurface(const DDrawSurfaceMemory& primary, const RECT& part, SDL_Surface* surface, SDL_Rect at) {
+  SDL_Surface* pixels = PrimaryPart(primary, part);
+  if (pixels == nullptr) return;
+  SDL_BlitScaled(pixels, nullptr, surface, &at);  // which copies plainly at the same size
+  SDL_FreeSurface(pixels);
+}
+
 // Where `part` of `region` lands when the region is shown at `shown`.
 SDL_Rect Placed(const RECT& part, const RECT& region, const SDL_Rect& shown) {
   const auto along = [](LONG at, LONG from, LONG size, int to, int shownSize) {
@@ -85,6 +95,7 @@ SDL_Rect Placed(const RECT& part, const RECT& region, const SDL_Rect& shown) {
 }  // namespace
 
 WindowPresenter::~WindowPresenter() {
+  if (multipleTexture_ != nullptr) SDL_DestroyTexture(multipleTexture_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
 }
@@ -158,9 +169,39 @@ void WindowPresenter::ShowByRenderer(const DDrawSurfaceMemory& primary, const RE
   const SDL_Rect shown = FitToOutput(shownWidth_, shownHeight_, outputWidth, outputHeight);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &shown);
+  DrawTexture(shown);
   if (g_capturing) CaptureRenderer(renderer_);
   SDL_RenderPresent(renderer_);
+}
+
+// The texture over `shown`: by nearest neighbour where that is a whole multiple of it,
+// else bilinear, from the texture drawn at the whole multiple `shown` holds where that is
+// more than one and the renderer draws into textures.
+void WindowPresenter::DrawTexture(const SDL_Rect& shown) {
+  const int multiple = WholeMultiple(shownWidth_, shownHeight_, shown);
+  const bool exact = shown.w == multiple * shownWidth_ && shown.h == multiple * shownHeight_;
+  SDL_Texture* drawn = texture_;
+  if (!exact && multiple > 1 && DrawAtMultiple(multiple)) drawn = multipleTexture_;
+  SDL_SetTextureScaleMode(drawn, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer_, drawn, nullptr, &shown);
+}
+
+// The texture drawn by nearest neighbour into a target texture `multiple` times its size.
+bool WindowPresenter::DrawAtMultiple(int multiple) {
+  const int width = shownWidth_ * multiple, height = shownHeight_ * multiple;
+  int targetWidth = 0, targetHeight = 0;
+  if (multipleTexture_ != nullptr) SDL_QueryTexture(multipleTexture_, nullptr, nullptr, &targetWidth, &targetHeight);
+  if (targetWidth != width || targetHeight != height) {
+    if (multipleTexture_ != nullptr) SDL_DestroyTexture(multipleTexture_);
+    multipleTexture_ = SDL_RenderTargetSupported(renderer_)
+                           ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height)
+                           : nullptr;
+  }
+  if (multipleTexture_ == nullptr || SDL_SetRenderTarget(renderer_, multipleTexture_) != 0) return false;
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return true;
 }
 
 // The surface keeps what was shown: only the written part is copied and handed on,
@@ -185,16 +226,20 @@ void WindowPresenter::ShowOnWindowSurface(const DDrawSurfaceMemory& primary, con
   const RECT upload = IntersectRects(IntersectRects(fresh || scaled ? region : written, region), bounds);
   SDL_Rect changed = fresh ? SDL_Rect{0, 0, surface->w, surface->h} : shown;
   if (!IsEmptyRect(upload)) {
-    SDL_Surface* part = PrimaryPart(primary, upload);
-    if (part != nullptr) {
-      SDL_Rect at = Placed(upload, region, shown);
-      if (!fresh && !scaled) changed = at;
-      scaled ? SDL_BlitScaled(part, nullptr, surface, &at) : SDL_BlitSurface(part, nullptr, surface, &at);
-      SDL_FreeSurface(part);
-    }
+    const SDL_Rect at = Placed(upload, region, shown);
+    if (!fresh && !scaled) changed = at;
+    if (!scaled || !StretchOntoSurface(primary, upload, surface, at)) CopyOntoSurface(primary, upload, surface, at);
   }
   if (g_capturing) Capture(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch);
   SDL_UpdateWindowSurfaceRects(window_->sdlWindow, &changed, 1);
+}
+
+bool WindowPresenter::StretchOntoSurface(const DDrawSurfaceMemory& primary, const RECT& part, SDL_Surface* surface,
+                                         const SDL_Rect& at) {
+  const PixelPlane from{primary.bits, primary.pitch, static_cast<int>(primary.width), static_cast<int>(primary.height),
+                        SdlFormatOf(primary.kind)};
+  const PixelPlane to{surface->pixels, surface->pitch, surface->w, surface->h, surface->format->format};
+  return stretch_.Stretch(from, {part.left, part.top, RectWidth(part), RectHeight(part)}, to, at);
 }
 
 unsigned DDrawTestPresentCount() { return g_presentCount; }

@@ -1,13 +1,16 @@
 // Shows the primary surface in an SDL window, its written part copied once a present:
 // into a streaming texture of the primary's pixel format drawn by an accelerated
 // renderer, or, where the only renderer on offer draws on the processor, straight into
-// the window's surface; scaled to the window's output (aspect kept, black bars) and
-// presented. SDL calls only; run on the game thread.
+// the window's surface; scaled to the window's output (aspect kept, black bars) as a
+// monitor shows a lower display mode (the whole multiple by nearest neighbour, the rest
+// bilinear) and presented. Run on the game thread.
 #pragma once
 
+#include "ddraw/frame_stretch.h"
 #include "ddraw/surface_access.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Texture;
 
@@ -28,13 +31,19 @@ class WindowPresenter {
   Output ChooseOutput();
   bool EnsureTexture(const RECT& region, DDrawPixelKind kind);
   void ShowByRenderer(const DDrawSurfaceMemory& primary, const RECT& region, const RECT& written);
+  void DrawTexture(const SDL_Rect& shown);
+  bool DrawAtMultiple(int multiple);
   void ShowOnWindowSurface(const DDrawSurfaceMemory& primary, const RECT& region, const RECT& written);
+  bool StretchOntoSurface(const DDrawSurfaceMemory& primary, const RECT& part, SDL_Surface* surface,
+                          const SDL_Rect& at);
 
   HWND window_;
   Output output_ = Output::Undecided;
   SDL_Renderer* renderer_ = nullptr;
   bool ownsRenderer_ = false;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* multipleTexture_ = nullptr;  // the texture at a whole multiple, stretched on from there
+  FrameStretch stretch_;
   // What the texture or the window surface was last filled for: a change shows all anew.
   const SDL_Surface* surface_ = nullptr;
   int shownWidth_ = 0;

@@ -11,6 +11,7 @@
 #include "ddraw/surface.h"
 #include "ddraw/vertical_blank.h"
 #include "workers/tile_frame.h"
+#include "workers/work_in_bands.h"
 
 namespace {
 
@@ -43,24 +44,6 @@ class SourcePixels {
   std::vector<BYTE> copy_;
   ConstPixelRows rows_;
 };
-
-// Row work on pixels the tile frame knows as `pixels` (a surface of width x height):
-// when the frame is drawn in tiles it is recorded, each band's rows done after that
-// band's draws, by whichever thread holds the band; else everything recorded is drawn
-// and the work done at once. work(first, end) does rows [first, end) of [top, bottom).
-template <typename Work>
-void WorkInBands(const void* pixels, DWORD width, DWORD height, LONG top, LONG bottom, const Work& work) {
-  if (!TiledDrawing()) {
-    FlushTileFrame();
-    work(top, bottom);
-    return;
-  }
-  UseDrawTarget(pixels, static_cast<int>(width), static_cast<int>(height));
-  RecordDraw(RECT{0, top, static_cast<LONG>(width), bottom}, [work, top, bottom](const DrawTile& tile) {
-    const LONG first = std::max(top, tile.area.top), end = std::min(bottom, tile.area.bottom);
-    if (first < end) work(first, end);
-  });
-}
 
 // The rows of `rows` (PixelRows or ConstPixelRows) from row `first` on, where `rows`
 // starts at row `top`.

@@ -93,7 +93,7 @@ TEST_F(DDrawPresent, FullScreenModeIsScaledToTheWindow) {
   EXPECT_EQ(At(frame, 0, 0), 0xFF0000u);
   EXPECT_EQ(At(frame, 510, 300), 0xFF0000u);
   EXPECT_EQ(At(frame, 1023, 767), 0x0000FFu);
-  EXPECT_EQ(At(frame, 513, 385), 0x00FF00u);  // inside 512..513.6 x 384..385.6
+  EXPECT_EQ(At(frame, 513, 385), 0x0050AEu);  // bilinear: 0.5625² of the green pixel, the rest blue
   back->Release();
   front->Release();
 }
