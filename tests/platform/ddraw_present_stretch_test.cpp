@@ -1,6 +1,5 @@
-// A frame on a larger display shows as pixman's own filters stretch it (centred; the whole
-// multiple by nearest neighbour, the rest bilinear), at any count of drawing threads, on
-// the window's surface and through a renderer; a windowed frame stays pixel for pixel.
+// A frame on a larger display shows as pixman's own filters stretch it (centred; the whole multiple
+// by nearest neighbour, the rest bilinear) on either output at any thread count; windowed, unchanged.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <pixman.h>
@@ -33,6 +32,7 @@ constexpr StretchCase kCases[] = {
     {"16-bit full screen", 1024, 768, DDrawPixelKind::RGB565, 1920, 1080, false, kCentred, 1},
     {"a whole multiple", 640, 360, k32, 1920, 1080, false, {0, 0, 1920, 1080}, 3},
     {"a multiple and the rest", 512, 384, k32, 1920, 1080, false, kCentred, 2},
+    {"bars above and below", 1024, 768, k32, 1280, 1024, false, {0, 32, 1280, 960}, 1},
     {"windowed", 1024, 768, k32, 1024, 768, false, {0, 0, 1024, 768}, 1},
     {"full screen by a renderer", 1024, 768, k32, 1920, 1080, true, kCentred, 1},
     {"a multiple and the rest by a renderer", 512, 384, k32, 1920, 1080, true, kCentred, 2},
@@ -90,7 +90,7 @@ std::vector<std::uint32_t> Shown(const StretchCase& c, std::vector<std::uint32_t
   return image.pixels;
 }
 
-class PresentStretch : public ::testing::TestWithParam<StretchCase> {};
+using PresentStretch = ::testing::TestWithParam<StretchCase>;
 
 TEST_P(PresentStretch, ShowsWhatPixmanStretches) {
   const StretchCase& c = GetParam();
