@@ -1,7 +1,8 @@
 // The frame pacing on the real clock: 600 frames of no work, paced as the game paces
-// them (sleep, then spin the last 2 ms) and, for comparison, as it once did (spin on
+// them (asleep to each frame's deadline) and, for comparison, as it once did (spin on
 // the timer for the whole frame). Counters: mean period and its jitter (standard
-// deviation) in ms, the longest period, and the game thread's CPU time per frame in ms.
+// deviation) in ms, its median, 99th percentile and longest, and the game thread's CPU
+// time per frame in ms.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -45,22 +46,21 @@ void PaceFrames(benchmark::State& state, void (*pace)()) {
     for (double period : periods) mean += period;
     mean /= static_cast<double>(periods.size());
     double variance = 0.0;
-    double longest = 0.0;
-    for (double period : periods) {
-      variance += (period - mean) * (period - mean);
-      longest = std::max(longest, period);
-    }
+    for (double period : periods) variance += (period - mean) * (period - mean);
+    std::ranges::sort(periods);
     state.counters["period_ms"] = mean;
     state.counters["jitter_ms"] = std::sqrt(variance / static_cast<double>(periods.size()));
-    state.counters["max_period_ms"] = longest;
+    state.counters["median_period_ms"] = periods[periods.size() / 2];
+    state.counters["p99_period_ms"] = periods[periods.size() * 99 / 100];
+    state.counters["max_period_ms"] = periods.back();
     state.counters["cpu_ms_per_frame"] = cpu / kFrames;
   }
 }
 
-void BM_SleepThenSpin(benchmark::State& state) { PaceFrames(state, PaceFrame); }
+void BM_GamePacing(benchmark::State& state) { PaceFrames(state, PaceFrame); }
 void BM_SpinWholeFrame(benchmark::State& state) { PaceFrames(state, SpinOutFrame); }
 
-BENCHMARK(BM_SleepThenSpin)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GamePacing)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SpinWholeFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/frame_loop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -29,9 +30,6 @@ namespace {
 constexpr int kEscapeKey = 1;
 constexpr int kBackspaceKey = 14;
 constexpr double kFrameMs = 17.0;
-// The pacing sleeps while more than this remains and spins on the timer for the rest, so
-// a frame ends when the timer says, not when the sleep happens to.
-constexpr int kSpinMs = 2;
 // A data folder may come as one archive beside it: "data\se.pop" for "data\se\".
 constexpr const char* kArchiveExtension = "pop";
 
@@ -210,12 +208,12 @@ void DrawPlay() {
   DrawPauseManual();
 }
 
+// The whole elapsed milliseconds reach the threshold at its ceiling: the frame ends when
+// the timer first reads that many after the frame's start, and the wait sleeps to there.
 void PaceFrame() {
   const double threshold = static_cast<double>(SlowdownMs) + kFrameMs + FrameWaitOffset;
-  const std::uint32_t start = static_cast<std::uint32_t>(FrameStartMs);
-  for (double left = threshold - ElapsedSince(start); left > 0.0; left = threshold - ElapsedSince(start)) {
-    if (left > kSpinMs) SleepMilliseconds(DoubleToInt(left) - kSpinMs);
-  }
+  const auto wait = static_cast<std::uint32_t>(DoubleToInt(std::ceil(threshold)));
+  SleepUntilMilliseconds(static_cast<std::uint32_t>(FrameStartMs) + wait);
 }
 
 int WinMain() {

@@ -63,8 +63,8 @@ int ReportProblem(const char* format, ...) {
   return result;
 }
 
-int SleepMilliseconds(int milliseconds) {
-  if (milliseconds > 0) SleepOnClock(static_cast<DWORD>(milliseconds));
+int SleepUntilMilliseconds(std::uint32_t deadline) {
+  SleepUntilClockMilliseconds(deadline);
   return 0;
 }
 

@@ -43,9 +43,11 @@ int WriteLog(const char* text);      // appends to the library's log; always -1,
 // spells (a path, a user): standard error shows it with its own bytes and the words
 // around it in UTF-8, the log the whole line as the program spells it. -1.
 int ReportProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Sleeps the calling thread for that many milliseconds of the multimedia timer, without
-// the library lock (the pump thread runs meanwhile). 0.
-int SleepMilliseconds(int milliseconds);
+// Sleeps the calling thread, without the library lock (the pump thread runs meanwhile),
+// until the multimedia timer reads `deadline`: to the first microsecond of that
+// millisecond, not in whole-millisecond steps. At once when the timer is already there
+// or past (the wrapping difference taken as signed). 0.
+int SleepUntilMilliseconds(std::uint32_t deadline);
 
 // ---- Archives ----
 int SetArchiveAccess(int flag);  // 1 = look into archives

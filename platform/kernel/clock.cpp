@@ -1,6 +1,9 @@
 #include "kernel/clock.h"
 
+#include <time.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -16,9 +19,19 @@ std::atomic<std::uint64_t> virtualMicroseconds{0};
 std::atomic<std::uint64_t> virtualStepMicroseconds{0};
 std::atomic<std::uint64_t> virtualReads{0};
 
+// The monotonic clock by name, as the absolute sleeps below wait on that same clock.
 std::uint64_t SystemClockMicroseconds() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000;
+}
+
+void SleepUntilSystemClock(std::uint64_t microseconds) {
+  const timespec deadline{static_cast<time_t>(microseconds / 1'000'000),
+                          static_cast<long>(microseconds % 1'000'000 * 1000)};
+  // A signal only interrupts the sleep; it goes on to the same moment.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
 }
 
 }  // namespace
@@ -43,6 +56,20 @@ void SleepOnClock(DWORD milliseconds) {
     return;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void SleepUntilClockMilliseconds(DWORD deadline) {
+  const std::uint64_t nowMilliseconds = PeekClockMicroseconds() / 1000;
+  const auto ahead = static_cast<std::int32_t>(deadline - static_cast<DWORD>(nowMilliseconds));
+  if (ahead <= 0) return;
+  const std::uint64_t target = (nowMilliseconds + static_cast<std::uint64_t>(ahead)) * 1000;
+  if (!virtualClockOn.load()) {
+    SleepUntilSystemClock(target);
+    return;
+  }
+  std::uint64_t now = virtualMicroseconds.load();
+  while (now < target && !virtualMicroseconds.compare_exchange_weak(now, target)) {
+  }
 }
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {

@@ -22,3 +22,8 @@ bool ClockIsVirtual();
 // Lets `milliseconds` pass on that clock: a sleep of the calling thread, or, under the
 // virtual clock, a step of the clock with no wait at all.
 void SleepOnClock(DWORD milliseconds);
+// Lets that clock reach the moment its millisecond reading (timeGetTime's, which wraps)
+// becomes `deadline`: a sleep of the calling thread to that exact microsecond, or, under
+// the virtual clock, a step of the clock to it. Returns at once when the reading is
+// already there or past (as a signed 32-bit difference).
+void SleepUntilClockMilliseconds(DWORD deadline);

@@ -32,4 +32,22 @@ TEST(FramePacing, AFrameIsSleptAndOnlyItsLastMillisecondsAreSpun) {
   TestClockStop();
 }
 
+TEST(FramePacing, TheWaitSleepsToTheDeadlineWithoutReadingTheTimer) {
+  struct Frame { float slowdown; int offset; std::uint64_t workMicroseconds; std::uint32_t lastsMs; };
+  for (const Frame& frame : {Frame{0.0f, 0, 400, 17}, Frame{2.2f, 0, 900, 20}, Frame{0.0f, 0, 25'000, 25},
+                             Frame{0.0f, -1000, 0, 0}}) {
+    TestClockStart(5'000'000 + frame.workMicroseconds, 10);  // a spin reads it hundreds of times a frame
+    SlowdownMs = frame.slowdown;
+    FrameWaitOffset = frame.offset;
+    FrameStartMs = 5'000;
+    const std::uint64_t reads = TestClockReads();
+    PaceFrame();
+    EXPECT_LE(TestClockReads() - reads, 1u) << frame.lastsMs;
+    EXPECT_EQ(GetMilliseconds(), 5'000u + frame.lastsMs);
+  }
+  SlowdownMs = 0.0f;
+  FrameWaitOffset = 0;
+  TestClockStop();
+}
+
 }  // namespace
