@@ -79,7 +79,7 @@ SpanFunction ChooseFastSpan(DrawContext* context) {
 }
 
 void ShadeFromAddends(DrawContext* context) {
-  constexpr int kAddends = 3;  // the blend that adds the texels as they are
+  constexpr int kAddends = static_cast<int>(BlendKind::Addends);  // adds the texels as they are
   const FastSpanRoutines routines =
       UsesAvx2() ? FastSpanAvx2(0, 0, false, kAddends) : FastSpanSse2(0, 0, false, kAddends);
   context->span = routines.span;

@@ -142,7 +142,7 @@ template <typename L>
 // glows that are added most, clear and lit registers alternate too unpredictably for
 // a branch around them to pay.
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
-[[gnu::always_inline]] inline void Shade(DWORD* destination, typename L::V texel, const Constants<L>& k) {
+[[gnu::always_inline]] inline void ShadeRegister(DWORD* destination, typename L::V texel, const Constants<L>& k) {
   using V = typename L::V;
   if constexpr (B == BlendKind::Addends) {
     L::Store(destination, L::AddSaturate8(L::Load(destination), texel));
@@ -200,18 +200,18 @@ void ShadeRow(DWORD* destination, const DWORD* texels, int count, const Constant
     alignas(sizeof(typename L::V)) DWORD d[L::kPixels];
     L::Store(d, L::Load(destination + last));
     ShadeRow<L, C, A, Discard, B>(destination, texels, count - rest, k);
-    Shade<L, C, A, Discard, B>(d, L::Load(texels + last), k);
+    ShadeRegister<L, C, A, Discard, B>(d, L::Load(texels + last), k);
     return L::Store(destination + last, L::Load(d));
   }
   int i = 0;
   for (; i + L::kPixels <= count; i += L::kPixels) {
-    Shade<L, C, A, Discard, B>(destination + i, L::Load(texels + i), k);
+    ShadeRegister<L, C, A, Discard, B>(destination + i, L::Load(texels + i), k);
   }
   if (rest == 0) return;
   DWORD d[L::kPixels] = {}, s[L::kPixels] = {};
   __builtin_memcpy(d, destination + i, rest * sizeof(DWORD));
   __builtin_memcpy(s, texels + i, rest * sizeof(DWORD));
-  Shade<L, C, A, Discard, B>(d, L::Load(s), k);
+  ShadeRegister<L, C, A, Discard, B>(d, L::Load(s), k);
   __builtin_memcpy(destination + i, d, rest * sizeof(DWORD));
 }
 
@@ -270,12 +270,14 @@ void ShadeTurnedRows(const DrawContext& c, const TurnedRows& rows, const Constan
     auto* pixels = reinterpret_cast<DWORD*>(c.targetBits + static_cast<std::ptrdiff_t>(row->y) * c.targetPitch) + row->x;
     texels.Start(*row);
     int pixel = 0;
-    for (; pixel + L::kPixels <= row->total; pixel += L::kPixels) Shade<L, C, A, Discard, B>(pixels + pixel, texels.Next(), k);
+    for (; pixel + L::kPixels <= row->total; pixel += L::kPixels) {
+      ShadeRegister<L, C, A, Discard, B>(pixels + pixel, texels.Next(), k);
+    }
     const int rest = row->total - pixel;
     if (rest == 0) continue;
     alignas(sizeof(typename L::V)) DWORD last[L::kPixels];
     L::Store(last, L::LoadFirst(pixels + pixel, rest));
-    Shade<L, C, A, Discard, B>(last, texels.Next(), k);
+    ShadeRegister<L, C, A, Discard, B>(last, texels.Next(), k);
     L::StoreFirst(pixels + pixel, L::Load(last), rest);
   }
 }
@@ -307,18 +309,18 @@ bool ShadeShortTurnedRow(const DrawContext& c, const SpanBlock& first, const Spa
   return true;
 }
 
-// Calls `shade.template operator()<C, A>()` with the sources a diffuse of this value
+// Calls `routine.template operator()<C, A>()` with the sources a diffuse of this value
 // leaves: a white or opaque diffuse changes nothing in a product, so the plain texel is
 // taken.
-template <ColourFrom C, AlphaFrom A, typename Shade>
-[[gnu::always_inline]] inline void WithDiffuse(DWORD diffuse, const Shade& shade) {
+template <ColourFrom C, AlphaFrom A, typename Routine>
+[[gnu::always_inline]] inline void WithDiffuse(DWORD diffuse, const Routine& routine) {
   if constexpr (C == ColourFrom::TexelTimesDiffuse) {
-    if ((diffuse & 0xFFFFFFu) == 0xFFFFFFu) return WithDiffuse<ColourFrom::Texel, A>(diffuse, shade);
+    if ((diffuse & 0xFFFFFFu) == 0xFFFFFFu) return WithDiffuse<ColourFrom::Texel, A>(diffuse, routine);
   }
   if constexpr (A == AlphaFrom::TexelTimesDiffuse) {
-    if ((diffuse >> 24) == 255) return WithDiffuse<C, AlphaFrom::Texel>(diffuse, shade);
+    if ((diffuse >> 24) == 255) return WithDiffuse<C, AlphaFrom::Texel>(diffuse, routine);
   }
-  shade.template operator()<C, A>();
+  routine.template operator()<C, A>();
 }
 
 template <typename L, ColourFrom C, AlphaFrom A, bool Discard, BlendKind B>
@@ -465,7 +467,8 @@ constexpr TurnedRowsFunction TurnedRowsRoutine() {
 
 // What an added draw without discard tests does to a pixel over each texel, as one
 // saturating add: the added colour, with alpha 255 where the texel's alpha is not 0
-// (Shade sets the pixel's alpha so) and 0 where it is (the colour added is 0 too).
+// (ShadeRegister sets the pixel's alpha so) and 0 where it is (the colour added is 0
+// too).
 template <typename L, ColourFrom C, AlphaFrom A>
 void MakeAddendsWith(const DWORD* texels, int count, DWORD* out, const Constants<L>& k) {
   using V = typename L::V;

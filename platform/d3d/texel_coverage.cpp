@@ -169,7 +169,7 @@ SpanBlock PartOf(const DrawContext& c, const SpanBlock& block, int row, int rows
   return part;
 }
 
-void Shade(const DrawContext& c, const SpanBlock& block, int row, int rows, const TexelColumns& pixels) {
+void ShadePart(const DrawContext& c, const SpanBlock& block, int row, int rows, const TexelColumns& pixels) {
   c.span(c, PartOf(c, block, row, rows, pixels));
 }
 
@@ -213,7 +213,7 @@ void ShadeUprightRows(const DrawContext& c, const SpanBlock& block, const TexelC
   int runTop = top;
   PixelRuns runs;
   auto shadeRuns = [&](int end) {
-    for (int k = 0; k < runs.count; ++k) Shade(c, block, runTop, end - runTop, runs.runs[k]);
+    for (int k = 0; k < runs.count; ++k) ShadePart(c, block, runTop, end - runTop, runs.runs[k]);
   };
   for (int row = top; row <= bottom; ++row) {
     const PixelRuns rowRuns = PixelRunsOf(t, coverage, u.start, u.step, v.start + v.rowStep * row, block.count);
@@ -344,7 +344,7 @@ void SkipTransparentTexels(const DrawContext& c, const SpanBlock& block) {
   for (int row = 0; row < block.rows; ++row) {
     const std::int64_t rowU = u.start + u.rowStep * row, rowV = v.start + v.rowStep * row;
     if (!ReadsInside(t, coverage.region, rowU, u.step, rowV, v.step, block.count)) {
-      Shade(c, block, row, 1, {0, block.count - 1});
+      ShadePart(c, block, row, 1, {0, block.count - 1});
       continue;
     }
     // A row along one texel row keeps to that row's texels; others to the box.
@@ -355,6 +355,6 @@ void SkipTransparentTexels(const DrawContext& c, const SpanBlock& block) {
       near = {columns.first, near.top, columns.last, near.bottom};
     }
     const TexelColumns pixels = PixelsNear(t, near, rowU, u.step, rowV, v.step, block.count);
-    if (pixels.first <= pixels.last) Shade(c, block, row, 1, pixels);
+    if (pixels.first <= pixels.last) ShadePart(c, block, row, 1, pixels);
   }
 }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kPairWidth = 160, kPairHeight = 120;
 
-struct PairSetUp {
+struct SpriteStates {
   const char* name;
   bool modulate;  // texel x diffuse, else the texel alone
   DWORD blend[3];  // enable, source, destination
@@ -25,7 +25,7 @@ struct PairSetUp {
   bool alphaTest;
 };
 
-const PairSetUp kPairSetUps[] = {
+const SpriteStates kSpriteStates[] = {
     {"opaque", false, {FALSE, D3DBLEND_ONE, D3DBLEND_ZERO}, false, false, false},
     {"alpha", false, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, false, false, false},
     {"alpha, tinted", true, {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, false, false, false},
@@ -66,7 +66,7 @@ class D3DTrianglePairs : public D3DTest {
   // The target after the seeded sprites, drawn with the triangles of each pair apart or
   // not (or by the general path); the number of pairs drawn together on the way, and
   // of those that added their texels' addends.
-  std::vector<DWORD> Render(const PairSetUp& setUp, const DDPIXELFORMAT& format, unsigned seed, bool apart,
+  std::vector<DWORD> Render(const SpriteStates& setUp, const DDPIXELFORMAT& format, unsigned seed, bool apart,
                             int* joined, int* added, bool general = false) {
     std::mt19937 random(seed);
     auto uniform = [&random](float low, float high) {
@@ -151,7 +151,7 @@ class D3DTrianglePairs : public D3DTest {
 TEST_F(D3DTrianglePairs, PairsDrawnEitherWayShowWhatTheGeneralPathShows) {
   const KeepDrawThreads kept;
   for (const DDPIXELFORMAT& format : {Xrgb8888Format(), Rgb565Format()}) {
-    for (const PairSetUp& setUp : kPairSetUps) {
+    for (const SpriteStates& setUp : kSpriteStates) {
       int joinedInAll = 0, addedInAll = 0;
       for (int threads : {0, 3}) {
         SetDrawThreads(threads);
