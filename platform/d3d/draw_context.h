@@ -52,8 +52,9 @@ constexpr int kShortTurnedRow = 64;
 constexpr int kTurnedRowsAtOnce = 32;
 // Short one-row spans of a turned triangle pair (or of one triangle), handed over
 // together so that the routine's set-up is paid once: each row's pixels [0, split) take
-// triangle `first`'s texel coordinates, the others the other triangle's. Every pixel
-// lies where its triangle's values are known to fit, so each texel index fits 32 bits.
+// the texel coordinates of triangle `leftTriangle`, the others the other triangle's.
+// Every pixel lies where its triangle's values are known to fit, so each texel index
+// fits 32 bits.
 struct TurnedRows {
   DWORD diffuse;
   std::int64_t du[2], dv[2];  // per triangle, a pixel's step
@@ -61,7 +62,7 @@ struct TurnedRows {
   struct Row {
     int x, y;
     int split, total;
-    int first;
+    int leftTriangle;
     std::int64_t u[2], v[2];  // each triangle's coordinates at the row's pixel 0
   } rows[kTurnedRowsAtOnce];
 };

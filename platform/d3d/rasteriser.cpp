@@ -2,22 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
-#include "d3d/shown_columns.h"
-#include "d3d/texel_addends.h"
-#include "d3d/test_controls.h"
+#include "d3d/rasteriser_internal.h"
 #include "d3d/triangle_rows.h"
 
 namespace {
-
-constexpr std::int64_t kSubpixel = TriangleRows::kSubpixel;
-// Vertices beyond this many pixels are clipped before snapping, so that edge products
-// stay well inside 64 bits.
-constexpr double kGuard = 1 << 20;
-// Coordinates of upright rectangles are clamped here (far outside any surface).
-constexpr double kFarAway = 1 << 30;
 
 // Interpolant ranges (in their own units) that keep the fixed-point values in 64 bits.
 constexpr double kTexelLimit = 1 << 30;
@@ -30,45 +20,10 @@ constexpr double kTermLimit = static_cast<double>(std::int64_t{1} << 40);
 
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return TriangleRows::CeilDiv(a, b); }
 
-// Nearest integer, halves away from zero, for |value| < 2^62 (inline, unlike llround).
-std::int64_t RoundToInt64(double value) {
-  auto whole = static_cast<std::int64_t>(value);
-  double fraction = value - static_cast<double>(whole);
-  return whole + (fraction >= 0.5) - (fraction <= -0.5);
-}
-
-std::int64_t Snap(double value) {
-  return RoundToInt64(std::clamp(value, -kFarAway, kFarAway) * static_cast<double>(kSubpixel));
-}
-
-// A plane's value at (dx, dy) from its origin, in fixed point of `bits` fraction bits.
-std::int64_t FixedAt(const Rasteriser::Plane& plane, double dx, double dy, int bits) {
-  const double value = plane.atOrigin + dx * plane.dx + dy * plane.dy;
-  return RoundToInt64(value * static_cast<double>(std::int64_t{1} << bits));
-}
-
 bool IsFinitePosition(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 int ClampToInt(std::int64_t value, int low, int high) {
   return static_cast<int>(std::clamp<std::int64_t>(value, low, high));
-}
-
-Attributes AttributesOf(const DrawContext& c, const Vertex& vertex) {
-  Attributes a;
-  for (int s = 0; s < c.stageCount; ++s) {
-    const StageSetup& stage = c.stages[s];
-    if (!stage.textured) continue;
-    a.u[s] = static_cast<double>(vertex.u[stage.coordinateSet]) * c.textures[s].width;
-    a.v[s] = static_cast<double>(vertex.v[stage.coordinateSet]) * c.textures[s].height;
-  }
-  if (c.gouraud) {
-    for (int k = 0; k < 4; ++k) {
-      a.colour[k] = static_cast<double>((vertex.diffuse >> (24 - 8 * k)) & 0xFF);
-      a.colour[4 + k] = static_cast<double>((vertex.specular >> (24 - 8 * k)) & 0xFF);
-    }
-  }
-  if (c.depthBits != nullptr) a.depth = static_cast<double>(vertex.z) * 65535.0;
-  return a;
 }
 
 // Fixed point of one interpolant over a block of count x rows pixels starting at value
@@ -117,15 +72,6 @@ std::vector<std::pair<double, double>> ClipSide(const std::vector<std::pair<doub
   return out;
 }
 
-void Include(const RECT& area, RECT& written) {
-  if (written.left >= written.right) {
-    written = area;
-  } else {
-    written = {std::min(written.left, area.left), std::min(written.top, area.top), std::max(written.right, area.right),
-               std::max(written.bottom, area.bottom)};
-  }
-}
-
 // The part of a block from `columns` pixels right and `rows` rows down, `count` pixels by
 // `rowCount` rows: each value as the span routine would reach it from the block's start.
 SpanBlock CutBlock(const SpanBlock& block, int columns, int rows, int count, int rowCount) {
@@ -144,36 +90,8 @@ SpanBlock CutBlock(const SpanBlock& block, int columns, int rows, int count, int
   return part;
 }
 
-// Bit for bit, a word at a time: vertices are read in a word at a time, and wider loads
-// of words just stored wait until the stores are done.
-bool SameVertex(const Vertex& a, const Vertex& b) {
-  static_assert(sizeof(Vertex) % sizeof(std::uint32_t) == 0, "a vertex is whole words");
-  const auto* first = reinterpret_cast<const unsigned char*>(&a);
-  const auto* second = reinterpret_cast<const unsigned char*>(&b);
-  for (std::size_t at = 0; at < sizeof(Vertex); at += sizeof(std::uint32_t)) {
-    std::uint32_t x, y;
-    std::memcpy(&x, first + at, sizeof x);
-    std::memcpy(&y, second + at, sizeof y);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 bool Meets(const RECT& a, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
   return left < a.right && right > a.left && top < a.bottom && bottom > a.top;
-}
-
-// A pair's addends are made once for each texel of the region it reads: worth it where
-// it covers several pixels to a texel (a glow drawn many times its size).
-constexpr double kPixelsPerAddend = 4;
-bool AddendsWorthMaking(const Rasteriser::PairSetUp& pair, const TexelBox& region) {
-  double twiceArea = 0;  // in subpixels squared
-  for (const Rasteriser::PairSetUp::Triangle& t : pair.triangles) {
-    twiceArea += std::fabs(static_cast<double>(t.x[1] - t.x[0]) * static_cast<double>(t.y[2] - t.y[0]) -
-                           static_cast<double>(t.x[2] - t.x[0]) * static_cast<double>(t.y[1] - t.y[0]));
-  }
-  const double texels = (region.right - region.left + 1.0) * (region.bottom - region.top + 1.0);
-  return twiceArea >= 2.0 * kSubpixel * kSubpixel * kPixelsPerAddend * texels;
 }
 
 }  // namespace
@@ -208,15 +126,15 @@ bool Rasteriser::SetUpPlanes(Primitive& p, const Vertex& a, const Vertex& b, con
   double x1 = b.x - x0, y1 = b.y - y0, x2 = c.x - x0, y2 = c.y - y0;
   double det = x1 * y2 - x2 * y1;
   if (det == 0 || !std::isfinite(det)) return false;
-  Attributes va = AttributesOf(context_, a), vb = AttributesOf(context_, b), vc = AttributesOf(context_, c);
+  const Attributes corners[3] = {AttributesOf(context_, a), AttributesOf(context_, b), AttributesOf(context_, c)};
   auto plane = [&](double p0, double p1, double p2) {
     double e1 = p1 - p0, e2 = p2 - p0;
     return Plane{p0, (e1 * y2 - e2 * y1) / det, (e2 * x1 - e1 * x2) / det};
   };
   p.planes.originX = x0;
   p.planes.originY = y0;
-  SetPlanes(p.planes, va, vb, vc, plane);
-  p.regionSampled = block && SampledRegion(va, vb, vc, &p.sampledRegion);
+  SetPlanes(p.planes, corners[0], corners[1], corners[2], plane);
+  p.regionSampled = block && SampledRegion(corners, {0.0, 0.0}, /*mostExcluded=*/true, &p.sampledRegion);
   p.block.coverage = p.regionSampled && sink_ == nullptr ? CuttingCoverage(context_, p.sampledRegion) : nullptr;
   p.block.diffuse = flat.diffuse;
   p.block.specular = flat.specular;
@@ -238,20 +156,27 @@ void Rasteriser::SetPlanes(Planes& planes, const Attributes& a, const Attributes
   if (context_.depthBits != nullptr) planes.depth = plane(a.depth, b.depth, c.depth);
 }
 
-bool Rasteriser::SampledRegion(const Attributes& a, const Attributes& b, const Attributes& c, TexelBox* region) const {
-  const DrawContext& context = context_;
-  if (!context.transparent.keyed && !context.transparent.alphaZero) return false;
-  // The texels under the corners' coordinates; spans that reach beyond are shaded whole.
-  auto range = [](double p0, double p1, double p2, int size, int* low, int* high) {
-    double least = std::min({p0, p1, p2}), most = std::max({p0, p1, p2});
+bool Rasteriser::SampledRegion(std::span<const Attributes> corners, const double (&margin)[2], bool mostExcluded,
+                               TexelBox* region) const {
+  if (!context_.transparent.keyed && !context_.transparent.alphaZero) return false;
+  // Spans that reach beyond the limits are shaded whole.
+  auto range = [&](bool alongV, int size, int* low, int* high) {
+    auto value = [alongV](const Attributes& corner) { return alongV ? corner.v[0] : corner.u[0]; };
+    double least = value(corners[0]), most = least;
+    for (const Attributes& corner : corners) {
+      least = std::min(least, value(corner));
+      most = std::max(most, value(corner));
+    }
+    least -= margin[alongV];
+    most += margin[alongV];
     if (!(least >= -kTexelLimit && most <= kTexelLimit)) return false;
     *low = static_cast<int>(std::clamp(std::floor(least), 0.0, size - 1.0));
-    *high = static_cast<int>(std::clamp(std::ceil(most) - 1, static_cast<double>(*low), size - 1.0));
+    const double last = mostExcluded ? std::ceil(most) - 1 : std::floor(most);
+    *high = static_cast<int>(std::clamp(last, static_cast<double>(*low), size - 1.0));
     return true;
   };
-  const TextureSampler& t = context.textures[0];
-  return range(a.u[0], b.u[0], c.u[0], t.width, &region->left, &region->right) &&
-         range(a.v[0], b.v[0], c.v[0], t.height, &region->top, &region->bottom);
+  const TextureSampler& t = context_.textures[0];
+  return range(false, t.width, &region->left, &region->right) && range(true, t.height, &region->top, &region->bottom);
 }
 
 // A block is cut to the box of the texels that show, a large one to its rows'.
@@ -319,7 +244,7 @@ void Rasteriser::Emit(Primitive& p, int left, int right, int y, int rows) {
   }
   StartInCheckedBox(p, left, right, y);
   p.block.rows = rows;
-  Shade(p, p.block);
+  SendOrDraw(p, p.block);
 }
 
 void Rasteriser::EmitChecked(Primitive& p, int left, int right, int y, int rows) {
@@ -339,10 +264,10 @@ void Rasteriser::EmitChecked(Primitive& p, int left, int right, int y, int rows)
     for (int row = 0; row < rows; ++row) Emit(p, left, right, y + row, 1);
     return;
   }
-  Shade(p, block);
+  SendOrDraw(p, block);
 }
 
-void Rasteriser::Shade(const Primitive& p, const SpanBlock& block) {
+void Rasteriser::SendOrDraw(const Primitive& p, const SpanBlock& block) {
   if (sink_ != nullptr) {
     sink_(sinkOwner_, block, p.regionSampled ? &p.sampledRegion : nullptr);
     return;
@@ -426,252 +351,6 @@ void Rasteriser::DrawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
       y[k] = Snap(clipped[k]->second);
     }
     CoverTriangle(x, y);
-  }
-}
-
-bool Rasteriser::SetUpTrianglePair(const Vertex* six, PairSetUp* pair) {
-  const DrawContext& c = context_;
-  if (c.joinedSpan == nullptr || c.gouraud || c.depthBits != nullptr || !SameVertex(six[4], six[2]) ||
-      !SameVertex(six[5], six[1]) || six[0].diffuse != six[3].diffuse || six[0].specular != six[3].specular) {
-    return false;
-  }
-  for (int s = 0; s < c.stageCount; ++s) {
-    // Only stage 0's coordinates are kept; a draw reading its own target reads, in the
-    // second triangle, what the first wrote.
-    if (c.stages[s].textured && (s > 0 || c.textures[s].bits == c.targetBits)) return false;
-  }
-  for (int k = 0; k < 4; ++k) {
-    if (!(std::fabs(six[k].x) <= kGuard && std::fabs(six[k].y) <= kGuard)) return false;
-  }
-  // Each triangle as DrawTriangle sets it up in the whole scissor; the rows of both must
-  // start where their values are known to fit.
-  for (int k = 0; k < 2; ++k) {
-    const Vertex* corners = six + 3 * k;
-    Primitive& p = primitives_[k];
-    if (!SetUpTriangle(p, corners[0], corners[1], corners[2], corners[0]) || p.checkedBox.left >= p.checkedBox.right) {
-      return false;
-    }
-    PairSetUp::Triangle& t = pair->triangles[k];
-    t = {p.planes.originX, p.planes.originY, p.planes.u[0], p.planes.v[0], p.block.u[0], p.block.v[0], p.checkedBox,
-         {}, {}};
-    for (int corner = 0; corner < 3; ++corner) {
-      t.x[corner] = Snap(corners[corner].x);
-      t.y[corner] = Snap(corners[corner].y);
-    }
-  }
-  pair->diffuse = six[0].diffuse;
-  pair->specular = six[0].specular;
-  // Where the texels the pair reads that show lie: once, here, for every tile that draws
-  // it.
-  TexelBox region;
-  pair->cutsRows = false;
-  pair->addends = nullptr;
-  if (PairRegion(six, *pair, &region)) {
-    const TexelCoverage& coverage = FindTexelCoverage(c, region);
-    pair->cutsRows = CutsTurnedRows(coverage);
-    pair->shown = coverage.box;
-    pair->shownDiagonals = coverage.diagonals;
-    if (c.addends != nullptr && AddendsWorthMaking(*pair, region)) {
-      pair->addends = FindTexelAddends(c, pair->diffuse, region);
-      if (pair->addends != nullptr) D3DCountAddendPair();
-    }
-  }
-  // Once a pair, where it is set up: not in every tile that draws it.
-  D3DCountJoinedPair();
-  return true;
-}
-
-bool Rasteriser::PairRegion(const Vertex* six, const PairSetUp& pair, TexelBox* region) const {
-  if (!context_.transparent.keyed && !context_.transparent.alphaZero) return false;
-  const Attributes corners[4] = {AttributesOf(context_, six[0]), AttributesOf(context_, six[1]),
-                                 AttributesOf(context_, six[2]), AttributesOf(context_, six[3])};
-  // A pixel inside a triangle snapped to subpixels lies at most half a subpixel either
-  // way from one inside the triangle itself; the fixed point and the planes' rounding
-  // move its coordinates by far less than the rest of the margin.
-  auto range = [&](bool alongV, int size, int* low, int* high) {
-    auto value = [alongV](const Attributes& corner) { return alongV ? corner.v[0] : corner.u[0]; };
-    double least = value(corners[0]), most = least, change = 0;
-    for (const Attributes& corner : corners) {
-      least = std::min(least, value(corner));
-      most = std::max(most, value(corner));
-    }
-    for (const PairSetUp::Triangle& t : pair.triangles) {
-      const Plane& plane = alongV ? t.v : t.u;
-      change = std::max(change, std::fabs(plane.dx) + std::fabs(plane.dy));
-    }
-    const double margin = change * 0.5 / kSubpixel + 1.0 / 1024;
-    least -= margin;
-    most += margin;
-    if (!(least >= -kTexelLimit && most <= kTexelLimit)) return false;
-    *low = static_cast<int>(std::clamp(std::floor(least), 0.0, size - 1.0));
-    *high = static_cast<int>(std::clamp(std::floor(most), static_cast<double>(*low), size - 1.0));
-    return true;
-  };
-  const TextureSampler& t = context_.textures[0];
-  return range(false, t.width, &region->left, &region->right) && range(true, t.height, &region->top, &region->bottom);
-}
-
-void Rasteriser::DrawTrianglePair(const PairSetUp& pair) {
-  const DrawContext& c = context_;
-  const TexelBox& shown = pair.shown;
-  if (pair.cutsRows && (shown.left > shown.right || shown.top > shown.bottom)) return;
-  std::int64_t first[2], last[2];
-  TriangleRows rows[2] = {TriangleRows(pair.triangles[0].x, pair.triangles[0].y, c.scissor),
-                          TriangleRows(pair.triangles[1].x, pair.triangles[1].y, c.scissor)};
-  ShownColumns shownColumns[2];
-  bool cuts = pair.cutsRows;
-  // Short rows go to the span routine together.
-  TurnedRows shortRows;
-  shortRows.count = 0;
-  shortRows.diffuse = pair.diffuse;
-  for (int k = 0; k < 2; ++k) {
-    const PairSetUp::Triangle& t = pair.triangles[k];
-    Primitive& p = primitives_[k];
-    p.planes.originX = t.originX;
-    p.planes.originY = t.originY;
-    p.planes.u[0] = t.u;
-    p.planes.v[0] = t.v;
-    p.block.u[0] = t.uSteps;
-    p.block.v[0] = t.vSteps;
-    p.block.diffuse = pair.diffuse;
-    p.block.specular = pair.specular;
-    p.block.coverage = nullptr;
-    p.checkedBox = t.checkedBox;
-    shortRows.du[k] = t.uSteps.step;
-    shortRows.dv[k] = t.vSteps.step;
-    cuts = cuts && shownColumns[k].Set(t.u, t.v, t.originX, t.originY, shown, pair.shownDiagonals,
-                                            c.textures[0].width, c.textures[0].height);
-    first[k] = std::max<std::int64_t>(rows[k].Top(), tile_.top);
-    last[k] = std::min<std::int64_t>(rows[k].Bottom(), tile_.bottom - 1);
-    if (first[k] <= last[k]) rows[k].StartAt(first[k]);
-  }
-  const std::int64_t top = std::min(first[0], first[1]), bottom = std::max(last[0], last[1]);
-  DrawContext added;
-  const bool addends = pair.addends != nullptr && top <= bottom;
-  if (addends) {
-    MakeAddendsRead(pair, top, bottom);
-    added = pair.addends->Context(c);
-  }
-  const DrawContext& shading = addends ? added : c;
-  for (std::int64_t y = top; y <= bottom; ++y) {
-    PairRow row{static_cast<int>(y), {1, 1}, {0, 0}, {1, 1}, {0, 0}};
-    bool shows = false;
-    for (int k = 0; k < 2; ++k) {
-      if (y < first[k] || y > last[k]) continue;
-      rows[k].Next(&row.left[k], &row.right[k]);
-      if (cuts) {
-        shownColumns[k].Cut(row.y, row.left[k], row.right[k], &row.first[k], &row.last[k]);
-      } else {
-        row.first[k] = row.left[k];
-        row.last[k] = row.right[k];
-      }
-      shows = shows || row.first[k] <= row.last[k];
-    }
-    if (!shows) continue;
-    if (shading.turnedRows == nullptr || !AddShortRow(shortRows, row)) EmitPairRow(shading, row);
-    if (shortRows.count == kTurnedRowsAtOnce) {
-      shading.turnedRows(shading, shortRows);
-      shortRows.count = 0;
-    }
-  }
-  if (shortRows.count > 0) shading.turnedRows(shading, shortRows);
-}
-
-void Rasteriser::MakeAddendsRead(const PairSetUp& pair, std::int64_t top, std::int64_t bottom) const {
-  // The rows' pixels lie in the box of the tile's columns the corners reach, where each
-  // triangle's texel rows are those its planes give at the box's corners, or between.
-  std::int64_t least = INT64_MAX, most = INT64_MIN;
-  for (const PairSetUp::Triangle& t : pair.triangles) {
-    least = std::min({least, t.x[0], t.x[1], t.x[2]});
-    most = std::max({most, t.x[0], t.x[1], t.x[2]});
-  }
-  const double left = std::max<double>(tile_.left, least / kSubpixel - 1);
-  const double right = std::min<double>(tile_.right - 1, most / kSubpixel + 1);
-  const TexelBox& region = pair.addends->Of().region;
-  double low = region.bottom, high = region.top;  // no row yet
-  for (const PairSetUp::Triangle& t : pair.triangles) {
-    for (double x : {left, right}) {
-      for (double y : {static_cast<double>(top), static_cast<double>(bottom)}) {
-        const double v = t.v.atOrigin + (x - t.originX) * t.v.dx + (y - t.originY) * t.v.dy;
-        low = std::min(low, v);
-        high = std::max(high, v);
-      }
-    }
-  }
-  // A row to spare either way, for the fixed point's rounding.
-  auto row = [&region](double v) {
-    return static_cast<int>(std::clamp(std::floor(v), region.top - 1.0, region.bottom + 1.0));
-  };
-  pair.addends->MakeRows(row(low) - 1, row(high) + 1);
-}
-
-bool Rasteriser::AddShortRow(TurnedRows& rows, const PairRow& row) {
-  const bool shows[2] = {row.first[0] <= row.last[0], row.first[1] <= row.last[1]};
-  const bool both = shows[0] && shows[1];
-  // The triangle on the row's left, and the pixels from the first to the last that show.
-  const int first = both ? (row.left[0] < row.left[1] ? 0 : 1) : (shows[0] ? 0 : 1), second = 1 - first;
-  const std::int64_t x = row.first[first], end = (both ? row.last[second] : row.last[first]) + 1;
-  if ((both && row.left[second] != row.right[first] + 1) || end - x >= kShortTurnedRow || x < tile_.left ||
-      end > tile_.right) {
-    return false;
-  }
-  TurnedRows::Row& out = rows.rows[rows.count];
-  const std::int64_t split = both ? row.left[second] - x : end - x;
-  out = {static_cast<int>(x), row.y, static_cast<int>(split), static_cast<int>(end - x), first, {}, {}};
-  for (int k = 0; k < 2; ++k) {
-    if (!shows[k]) continue;
-    // Each part's values from its own first pixel, as it would be drawn whole on its own.
-    const Primitive& p = primitives_[k];
-    const RECT& box = p.checkedBox;
-    if (row.left[k] < box.left || row.right[k] >= box.right || row.y < box.top || row.y >= box.bottom) return false;
-    const double dx = static_cast<double>(row.left[k]) - p.planes.originX, dy = row.y - p.planes.originY;
-    out.u[k] = FixedAt(p.planes.u[0], dx, dy, kTexelFractionBits) - (row.left[k] - x) * rows.du[k];
-    out.v[k] = FixedAt(p.planes.v[0], dx, dy, kTexelFractionBits) - (row.left[k] - x) * rows.dv[k];
-  }
-  ++rows.count;
-  Include(RECT{out.x, row.y, out.x + out.total, row.y + 1}, written_);
-  return true;
-}
-
-bool Rasteriser::DrawTrianglePair(const Vertex* six) {
-  PairSetUp pair;
-  if (sink_ != nullptr || !SetUpTrianglePair(six, &pair)) return false;
-  DrawTrianglePair(pair);
-  return true;
-}
-
-void Rasteriser::EmitPairRow(const DrawContext& shading, const PairRow& row) {
-  // Each triangle's block of the row, cut to the pixels that may show a texel; a part
-  // outside its checked box is emitted whole on its own.
-  const SpanBlock* parts[2] = {nullptr, nullptr};
-  for (int k = 0; k < 2; ++k) {
-    if (row.first[k] > row.last[k]) continue;
-    Primitive& p = primitives_[k];
-    const int left = static_cast<int>(row.left[k]), right = static_cast<int>(row.right[k]);
-    if (!StartInCheckedBox(p, left, right, row.y)) {
-      Emit(p, left, right, row.y, 1);
-      continue;
-    }
-    // Pair draws have one stage and no other interpolant.
-    const int shownFrom = static_cast<int>(row.first[k]) - left;
-    p.block.x += shownFrom;
-    p.block.count = static_cast<int>(row.last[k] - row.first[k]) + 1;
-    p.block.u[0].start += p.block.u[0].step * shownFrom;
-    p.block.v[0].start += p.block.v[0].step * shownFrom;
-    parts[k] = &p.block;
-  }
-  // Blocks that meet inside the tile are shaded as one row.
-  if (parts[0] != nullptr && parts[1] != nullptr) {
-    const int before = parts[0]->x + parts[0]->count == parts[1]->x ? 0 : 1;
-    const SpanBlock &first = *parts[before], &second = *parts[1 - before];
-    if (first.x + first.count == second.x && first.x >= tile_.left && second.x + second.count <= tile_.right) {
-      shading.joinedSpan(shading, first, second);
-      Include(RECT{first.x, row.y, second.x + second.count, row.y + 1}, written_);
-      return;
-    }
-  }
-  for (const SpanBlock* part : parts) {
-    if (part != nullptr) Include(DrawBlock(shading, *part, tile_), written_);
   }
 }
 

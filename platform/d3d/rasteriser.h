@@ -4,6 +4,8 @@
 // any finite input works. Attributes come from plane equations of the whole triangle.
 #pragma once
 
+#include <span>
+
 #include "d3d/draw_context.h"
 #include "d3d/texel_coverage.h"
 
@@ -123,14 +125,6 @@ class Rasteriser {
     TexelBox sampledRegion{};
     bool regionSampled = false;
   };
-  // One row of a triangle pair: the columns each triangle covers (none: left > right),
-  // and of them those that may show a texel.
-  struct PairRow {
-    int y;
-    std::int64_t left[2], right[2];
-    std::int64_t first[2], last[2];
-  };
-
   // `block`: the primitive is drawn as one block of rows, which alone pays for cutting
   // its spans to the texels that show (a triangle's rows would each pay). `reach`: a box
   // that holds every pixel the primitive may write.
@@ -139,11 +133,12 @@ class Rasteriser {
   // The planes the draw uses, each from three vertices' values.
   template <typename MakePlane>
   void SetPlanes(Planes& planes, const Attributes& a, const Attributes& b, const Attributes& c, MakePlane plane);
-  // The region of stage-0 texels a primitive with these corners samples, when the draw
-  // has transparent texels and the corners' coordinates are within the limits.
-  bool SampledRegion(const Attributes& a, const Attributes& b, const Attributes& c, TexelBox* region) const;
-  // Likewise for the texels any pixel of a set-up pair reads.
-  bool PairRegion(const Vertex* six, const PairSetUp& pair, TexelBox* region) const;
+  // The region of stage-0 texels that coordinates from the least of the corners' to the
+  // most fall in, each end moved out by `margin` texels (along u, along v), when the draw
+  // has transparent texels and those coordinates are within the limits. With
+  // `mostExcluded` they stop short of the most (a whole most's own texel is left out).
+  bool SampledRegion(std::span<const Attributes> corners, const double (&margin)[2], bool mostExcluded,
+                     TexelBox* region) const;
   // Calls `visit(plane, interpolant, fraction bits, limit)` for each interpolant the
   // draw uses, with its place in `block`.
   template <typename Visit>
@@ -162,15 +157,27 @@ class Rasteriser {
   // Emit for blocks outside the checked box: each value checked (and a row that does
   // not fit clamped at its ends).
   void EmitChecked(Primitive& p, int left, int right, int y, int rows);
-  // Hands `block` (set for the whole block) to the span routine, cut to the tile.
-  void Shade(const Primitive& p, const SpanBlock& block);
+  // Hands `block` (set for the whole block) to the sink, where there is one, else to the
+  // span routine, cut to the tile.
+  void SendOrDraw(const Primitive& p, const SpanBlock& block);
+
+  // The triangle pair's path (rasteriser_triangle_pair.cpp).
+  // One row of a triangle pair: the columns each triangle covers (none: left > right),
+  // and of them those that may show a texel.
+  struct PairRow {
+    int y;
+    std::int64_t left[2], right[2];
+    std::int64_t firstShown[2], lastShown[2];
+  };
+  // The region of stage-0 texels any pixel of a set-up pair reads (see SampledRegion).
+  bool PairRegion(const Vertex* six, const PairSetUp& pair, TexelBox* region) const;
   // The pixels of a pair's row that may show a texel, drawn as blocks (where their
   // values fit, by `shading`).
   void EmitPairRow(const DrawContext& shading, const PairRow& row);
   // Makes the pair's addends that its rows [top, bottom] in the tile read.
   void MakeAddendsRead(const PairSetUp& pair, std::int64_t top, std::int64_t bottom) const;
-  // Adds them to `rows` when they are few and inside the tile, and their values are
-  // known to fit; else false.
+  // Adds the row's pixels that may show a texel to `rows` when they are few and inside
+  // the tile, and their values are known to fit; else false.
   bool AddShortRow(TurnedRows& rows, const PairRow& row);
 
   const DrawContext& context_;

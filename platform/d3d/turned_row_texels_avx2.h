@@ -34,7 +34,7 @@ class TurnedRowTexels {
   // Starts at the row's first pixel.
   void Start(const TurnedRows::Row& row) {
     for (int side = 0; side < 2; ++side) {
-      const int k = side == 0 ? row.first : 1 - row.first;
+      const int k = side == 0 ? row.leftTriangle : 1 - row.leftTriangle;
       const __m256i u = _mm256_set1_epi64x(row.u[k]), v = _mm256_set1_epi64x(row.v[k]);
       for (int half = 0; half < 2; ++half) {
         lanes_[side].u[half] = _mm256_add_epi64(u, steps_[k].u[half]);
@@ -50,9 +50,9 @@ class TurnedRowTexels {
   // The texels of the next eight pixels (those past the row's end read clamped texels
   // too).
   __m256i Next() {
-    const __m256i first = _mm256_cmpgt_epi32(split_, pixels_);
-    const __m256i columns = _mm256_blendv_epi8(TexelIndices(lanes_[1].u), TexelIndices(lanes_[0].u), first);
-    const __m256i rows = _mm256_blendv_epi8(TexelIndices(lanes_[1].v), TexelIndices(lanes_[0].v), first);
+    const __m256i inLeftPart = _mm256_cmpgt_epi32(split_, pixels_);
+    const __m256i columns = _mm256_blendv_epi8(TexelIndices(lanes_[1].u), TexelIndices(lanes_[0].u), inLeftPart);
+    const __m256i rows = _mm256_blendv_epi8(TexelIndices(lanes_[1].v), TexelIndices(lanes_[0].v), inLeftPart);
     for (int side = 0; side < 2; ++side) {
       for (int half = 0; half < 2; ++half) {
         lanes_[side].u[half] = _mm256_add_epi64(lanes_[side].u[half], lanes_[side].uByGroup);
@@ -77,7 +77,7 @@ class TurnedRowTexels {
   const int* base_;
   __m256i lastColumn_, lastRow_, pitchWords_;
   Steps steps_[2];
-  Lanes lanes_[2];  // of the row's first part and its second
+  Lanes lanes_[2];  // of the row's left part and its right
   __m256i split_, pixels_;
 };
 
