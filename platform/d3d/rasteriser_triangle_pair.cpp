@@ -1,3 +1,6 @@
+// The rasteriser's path for a turned pair of triangles (see Rasteriser::PairSetUp): set
+// up once, then drawn a row of both at a time, each row cut to the pixels that may show a
+// texel and, where short, handed to the span routine with others.
 #include "d3d/rasteriser.h"
 
 #include <algorithm>
