@@ -226,6 +226,7 @@ int PlaybackButtonHold[kPlaybackButtons];
 int PlaybackKeyHold[kPlaybackSpeedKeys];
 int VibrationLevel;
 int FrameCycle4;
+int LastLifeFrames;
 int BehaviourParam80 = 80;
 int OptionFireTimer[kLastOptionSlot + 1];
 int OptionBurstLeft[kLastOptionSlot + 1];

@@ -360,6 +360,7 @@ extern int PlaybackButtonHold[kPlaybackButtons];
 extern int PlaybackKeyHold[kPlaybackSpeedKeys];
 extern int VibrationLevel;
 extern int FrameCycle4;      // 0..3, advanced by the HUD
+extern int LastLifeFrames;   // unpaused frames of the last life's warning so far, kept by the HUD
 extern int BehaviourParam80;
 // Per-option counters of the option shots, indexed by the option's pool slot.
 extern int OptionFireTimer[kLastOptionSlot + 1];
@@ -429,6 +430,7 @@ using HandleTable = std::array<int, N>;
 enum CommonImage : int {
   kImagePausePanel,
   kImageLastLifeWarning,
+  kImageLastLifeNote,
   kImageHudBottomPanel,
   kImageHudExtraPanel,
   kImageHudCounterLabels,

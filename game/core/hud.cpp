@@ -276,18 +276,37 @@ int LastLifeWarningHeight() {
   return entry->picture.height;
 }
 
-// It blinks: at full strength it reads over any ground, bright sky and blasts alike;
-// the dim phase lets the play show through. One hit from the end, the dragon must not
-// vanish behind it: the dragon is drawn again over the warning, inside its band only.
-void DrawLastLifeWarning() {
-  constexpr int kBrightPhase = 255, kDimPhase = 150;
-  constexpr int kTop = 320;
-  if (Lives != 1.0f || StageStarted != 1) return;
-  SetBlendMode(1, FrameCycle4 < 2 ? kBrightPhase : kDimPhase);
-  DrawGraphAt(0, kTop, CommonImages[kImageLastLifeWarning], 1);
-  SetClipRect(0, kTop, kScreenWidth, kTop + LastLifeWarningHeight());
+// As the last life begins the warning comes up large across the middle, holds for a
+// moment and fades; the small one beside the lives takes its place as it fades and
+// stays for the rest of the life, clear of the play. While the large one shows, the
+// dragon is drawn again over it, inside its band: one hit from the end, it must not
+// vanish behind it.
+constexpr int kWarningHeldFrames = 45, kWarningFadeFrames = 45;
+constexpr int kWarningTop = 320;
+constexpr int kNoteX = 884, kNoteY = 662;
+
+void DrawLargeWarning(int strength) {
+  SetBlendMode(1, strength);
+  DrawGraphAt(0, kWarningTop, CommonImages[kImageLastLifeWarning], 1);
+  SetClipRect(0, kWarningTop, kScreenWidth, kWarningTop + LastLifeWarningHeight());
   DrawDragonAgain();
   SetClipRect(0, 0, kScreenWidth, kScreenHeight);
+}
+
+void DrawLastLifeWarning() {
+  if (Lives != 1.0f) {
+    LastLifeFrames = 0;
+    return;
+  }
+  if (StageStarted != 1) return;
+  const int shown = LastLifeFrames;
+  if (Paused == 0 && shown < kWarningHeldFrames + kWarningFadeFrames) ++LastLifeFrames;
+  if (shown >= kWarningHeldFrames) {
+    SetBlendMode(1, 255);
+    DrawGraphAt(kNoteX, kNoteY, CommonImages[kImageLastLifeNote], 1);
+  }
+  const int fading = shown - kWarningHeldFrames;
+  if (fading < kWarningFadeFrames) DrawLargeWarning(255 - std::max(0, fading) * 255 / kWarningFadeFrames);
 }
 
 // The white veils: a rising additive fade, a white-out fading away, and the

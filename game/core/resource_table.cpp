@@ -118,6 +118,8 @@ constexpr TablePicture kDigitFontTable[] = {
 constexpr TablePicture kCommonPictureTable[] = {
     {kImagePausePanel, {"pause.png", Art::kPanel, 800, 120}},
     {kImageLastLifeWarning, {"LifeArato01-01.png", Art::kText, 1024, 128}},
+    // The warning kept small beside the lives for the rest of the last life.
+    {kImageLastLifeNote, {"LifeArato01-02.png", Art::kText, 136, 24}},
     {kImageHudBottomPanel, {"hudpanel01.png", Art::kPanel, 1024, 176}},
     {kImageHudExtraPanel, {"hudpanel02.png", Art::kPanel, 204, 26}},
     {kImageHudCounterLabels, {"hudlabel01.png", Art::kText, 200, 90}},

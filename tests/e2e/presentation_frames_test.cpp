@@ -37,7 +37,7 @@ TEST_P(PresentationFrames, TitleCardAndHudOverStageOne) {
 TEST_P(PresentationFrames, LastLifeWarningLetsTheDragonShowThrough) {
   const auto frame = [this](float y, int state, int warningOff) {  // y 372: on the "IF" of "LAST LIFE!"
     PlacePlayer(), ObjectPool[kPlayerSlot].x = CameraX + 590, ObjectPool[kPlayerSlot].y = CameraY + y;
-    ObjectPool[kPlayerSlot].state = state, Lives = 1, GuardValue = 0, FrameCycle4 = 3, DangerOverlayOff = warningOff;
+    ObjectPool[kPlayerSlot].state = state, Lives = 1, GuardValue = 0, LastLifeFrames = 0, DangerOverlayOff = warningOff;
     if (y == 372 && warningOff == 0) CheckWordsOfNextFrame("last-life-dragon-behind");  // its words still read
     Draw("last-life-dragon-behind", [] { DrawObjects(), DrawHud(); });
     return LastSavedFrame().pixels;
@@ -49,6 +49,38 @@ TEST_P(PresentationFrames, LastLifeWarningLetsTheDragonShowThrough) {
     unlike += Change(under[p], Same(ground[p], bare[p]) ? away[p] : bare[p]) > 2;  // as with it away or no warning
   }
   EXPECT_TRUE(dragon > 300 && unlike <= dragon / 20) << unlike << " of " << dragon << " pixels of the dragon unlike";
+}
+
+// The warning's first moment, its fade and the rest of the life (the HUD's own passes
+// from the first moment on): after the fade the middle of the play is as with the
+// warning off, and only the small one beside the lives shows it.
+TEST_P(PresentationFrames, LastLifeWarningLeavesTheMiddleAfterItsFirstMoment) {
+  PlacePlayer();
+  Lives = 1, GuardValue = 0;
+  const auto frame = [this](const std::string& name, int frames, int warningOff) {
+    LastLifeFrames = 0, DangerOverlayOff = warningOff;
+    for (int pass = 0; pass < frames; ++pass) DrawHud();
+    Draw(name, [] { DrawObjects(), DrawHud(); });
+    return LastSavedFrame();
+  };
+  const Canvas off = frame("last-life-off", 0, 1), first = frame("last-life-first-moment", 0, 0),
+               fading = frame("last-life-fading", 67, 0), later = frame("last-life-later", 400, 0);
+  const auto changed = [&off](const Canvas& shown, const Box& area) {
+    int pixels = 0;
+    for (int y = area.y; y < area.Bottom(); ++y) {
+      for (int x = area.x; x < area.Right(); ++x) pixels += !Same(shown.pixels[y * kScreenWidth + x], off.pixels[y * kScreenWidth + x]);
+    }
+    return pixels;
+  };
+  const Box middle = {0, 320, kScreenWidth, 128}, beside = {884, 662, 136, 24};
+  EXPECT_GT(changed(first, middle), 3000);
+  EXPECT_EQ(changed(first, beside), 0);
+  EXPECT_GT(changed(fading, middle), 0);
+  EXPECT_GT(changed(fading, beside), 100);
+  EXPECT_EQ(changed(later, middle), 0);
+  EXPECT_GT(changed(later, beside), 100);
+  CheckWordsOfNextFrame("last-life-later-words");
+  frame("last-life-later-words", 400, 0);
 }
 
 TEST_P(PresentationFrames, ObjectsInEveryBlendModeWithFlashOverlayAndPopups) {

@@ -305,9 +305,11 @@ constexpr PlacedWords kLastHitWords[] = {
     {18, 482, "LAST HIT", 12}, {96, 494, "EXP", 11},
     {96, 514, "HP", 11},       {96, 534, "SCORE", 11},
     {96, 554, "COINS", 11}};
-// The game blinks the warning over the play, at full strength and dimmer: white words in
-// their dark rim stand out on any ground, and still in the dim phase.
+// The last-life warning fades out over the middle of the play: white words in their dark
+// rim read on any ground while it fades. The small one that follows it stays at full
+// strength right of the lives' label, on its row.
 constexpr PlacedWords kLastLifeWords[] = {{512, 340, "LAST LIFE!", 64, kCentre}};
+constexpr PlacedWords kLastLifeNoteWords[] = {{890, 665, "LAST LIFE!", 16, Align::kLeft, kRed}};
 // The guide has the top left corner to itself (drawn at (16, 16), to x 296 and y 168):
 // the title card's words stand in the middle, the counters and notices right of x 790,
 // the HUD's labels and the pause panel in the bottom band. The game adds it to the
@@ -658,6 +660,7 @@ std::vector<PictureWords> BuildTable() {
       {"hudnotice01.png", Ground::kPanel, 790, 580, kHudNoticeWords},
       {"lasthit01.png", Ground::kPanel, 10, 480, kLastHitWords},
       {"LifeArato01-01.png", Ground::kClear, 0, 320, kLastLifeWords},
+      {"LifeArato01-02.png", Ground::kClear, 884, 662, kLastLifeNoteWords},
       {"sousa01-03.png", Ground::kClear, 16, 16, kControlsGuideWords},
       {"pause.png", Ground::kClear, 112, 571, kPauseWords, {}, kPauseBoxes},
       {"tally01-01.png", Ground::kClear, 0, 528, kTallyWords, {}, kTallyBoxes},
