@@ -26,6 +26,7 @@
 #include "placeholder_art.h"
 #include "png_file.h"
 #include "text_drawing.h"
+#include "word_boxes.h"
 
 namespace {
 
@@ -207,6 +208,21 @@ TEST(GeneratedPictures, StageBackgroundsTileWithoutSeams) {
         differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12;
       }
       EXPECT_LE(differing, h / 100) << "rows differ at the seam";
+    }
+  }
+}
+
+// The stage card's two pictures cross over, the second drawn 40 lower: its words keep a
+// gap of at least half their size below the first's, rims and all.
+TEST(GeneratedPictures, TheStageCardsWordsStandApartAsTheyCross) {
+  constexpr int kSecondY = 40, kRims = 2;
+  for (int stage = 1; stage <= 8; ++stage) {
+    for (const bool variant : {false, true}) {
+      const std::vector<WordInk> first = WordsInCell(Generated(TitleCardName(stage, 1, variant)).picture, 0);
+      const std::vector<WordInk> second = WordsInCell(Generated(TitleCardName(stage, 2, variant)).picture, 0);
+      ASSERT_TRUE(first.size() == 1 && second.size() == 1) << TitleCardName(stage, 1, variant);
+      EXPECT_GE(second[0].y + kSecondY - (first[0].y + first[0].height) - kRims, second[0].size / 2)
+          << TitleCardName(stage, 2, variant);
     }
   }
 }

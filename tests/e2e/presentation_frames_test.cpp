@@ -1,10 +1,12 @@
 // Frames of the display drawn on both drawing paths and compared with golden pictures.
 // Whole stages and the ending are saved to be looked at.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <string>
 
+#include "core/input.h"
 #include "core/stage_end.h"
 #include "float_to_int.h"
 #include "objects/objects.h"
@@ -209,6 +211,44 @@ TEST_P(PresentationFrames, RankingPage) {
   Golden("ranking", [] { DrawRankingBoards(); });
 }
 
+// The dragon through its hit turn over the stage's sky (nothing else in play): of the
+// pixels each of its cells changes, nearly all stand apart from the sky under them by
+// the contrast asked of a picture's parts (3).
+void ExpectTheHitTurnApartFromTheSky(const std::string& name) {
+  constexpr int kBox = 96, kLeft = 400 - kBox / 2;
+  constexpr double kApart = 3.0;
+  GameObject& dragon = ObjectPool[kPlayerSlot];
+  const GameObject placed = dragon;
+  dragon.animation = kHitTurnAnimation;
+  for (int step = 0; step < 2; ++step) {
+    ClearDrawTarget();
+    UpdateStage();
+    std::vector<Canvas> skies;
+    for (int top = 0; top + kBox <= 576; top += kBox) {
+      ASSERT_TRUE(ReadBackScreen(kLeft, top, skies.emplace_back(kBox, kBox, Colour{})));
+    }
+    int dragons = 0, near = 0;
+    for (int top = 0; top + kBox <= 576; top += kBox) {  // the dragon down the view, over the sky's range
+      dragon.x = CameraX + 400.0f, dragon.y = CameraY + static_cast<float>(top + kBox / 2);
+      dragon.animStep = step, dragon.animTimer = 0;
+      DrawObjects();
+      Canvas shown(kBox, kBox, {});
+      ASSERT_TRUE(ReadBackScreen(kLeft, top, shown));
+      const Canvas& sky = skies[top / kBox];
+      for (std::size_t p = 0; p < sky.pixels.size(); ++p) {
+        if (Same(sky.pixels[p], shown.pixels[p])) continue;
+        ++dragons;
+        near += Contrast(Luminance(sky.pixels[p]), Luminance(shown.pixels[p])) < kApart;
+      }
+    }
+    SaveFrame(name + "-hit-" + std::to_string(step));
+    PresentScreen();
+    EXPECT_TRUE(dragons > 3000 && near <= dragons / 10) << name << ", step " << step << ": " << near
+                                                        << " of the dragons' " << dragons << " pixels near the sky's";
+  }
+  dragon = placed;
+}
+
 // Each stage's background, scenery and HUD after a while of running, and the ending:
 // saved to be looked at. The scenery templates run for real.
 TEST_P(PresentationFrames, EveryStageAndTheEnding) {
@@ -220,8 +260,8 @@ TEST_P(PresentationFrames, EveryStageAndTheEnding) {
     ForgetFreeSlotHint();
     ClearStageEventState();
     LoadStageResources(stage);
-    if (stage < 9) PlacePlayer();
     CameraX = 300.0f * stage, CameraY = 600.0f;
+    if (stage < 9) PlacePlayer(), ExpectTheHitTurnApartFromTheSky("stage-" + std::to_string(stage));
     const auto frame = [] {
       UpdateObjects();
       UpdateStage();

@@ -513,13 +513,13 @@ struct NamedWords {
 };
 
 // The card's first picture is drawn at y 0 and its second at y 40, crossing over while
-// both show: the first's words stand above the second's.
+// both show: the second's words stand well below the first's, clear of them as they fade.
 std::vector<NamedWords> TitleCardWords() {
   std::vector<NamedWords> cards;
   for (int stage = 1; stage <= 8; ++stage) {
     for (bool variant : {false, true}) {
       cards.push_back({TitleCardName(stage, 1, variant), {}, "STAGE " + std::to_string(stage), 0});
-      cards.push_back({TitleCardName(stage, 2, variant), {}, "GET READY", 40});
+      cards.push_back({TitleCardName(stage, 2, variant), {}, "GET READY", 100});
     }
   }
   for (int caption = 0; caption < 3; ++caption) {

@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 
+#include "core/animation.h"
 #include "core/game_state.h"
+#include "core/input.h"
 #include "core/stage_layers.h"
 #include "picture_words.h"
 #include "pixel_font.h"
@@ -103,11 +105,22 @@ void VerticalGradient(const Cell& c, Colour top, Colour bottom) {
 
 // ---- Sprites by their role in play ------------------------------------------------------
 
-// The dragon faces right; its wings flap through eight positions.
+// Whether the hit turn's row shows the cell.
+bool ShownByTheHitTurn(int cell) {
+  for (const AnimationPair& pair : AnimationTable[kHitTurnAnimation]) {
+    if (pair.frame == kEndFrame) return false;
+    if (pair.frame == cell) return true;
+  }
+  return false;
+}
+
+// The dragon faces right; its wings flap through eight positions. Struck (the cells of
+// its hit turn), it glows pale and warm, far lighter than any stage's cool sky.
 void DrawDragon(const Cell& c) {
   const double w = c.w, h = c.h;
-  const Colour body = Hue(170 + (c.index % 10) * 4, 0.6, 0.8);
-  const Colour wing = Hue(190 + (c.index % 10) * 4, 0.5, 0.95);
+  const bool struck = ShownByTheHitTurn(c.index);
+  const Colour body = struck ? Colour{255, 244, 222} : Hue(170 + (c.index % 10) * 4, 0.6, 0.8);
+  const Colour wing = struck ? Colour{255, 222, 140} : Hue(190 + (c.index % 10) * 4, 0.5, 0.95);
   const double flap = std::sin(c.index * kPi / 4.0);
   FillTriangle(c, w * 0.35, h * 0.5, w * 0.55, h * 0.5, w * 0.3, h * (0.15 - 0.1 * flap), wing);
   FillTriangle(c, w * 0.1, h * 0.55, w * 0.3, h * 0.5, w * 0.3, h * 0.6, body);
