@@ -72,30 +72,34 @@ constexpr PlacedWords kTotalPanelWords[] = {
     {804, 511, "TOTAL LEVEL", 18, kRight}, {804, 543, "PLAYS, ALL MODES", 18, kRight},
     {758, 568, "MINUTES, ALL MODES", 18, kRight}, {446, 700, "X: open the options", 18}};
 
+// The menu's cursor frames a whole 26-row cell inside its 2-pixel lines: its items, 18
+// pixels high in the middle rows, keep 3 clear rows above and below their rims.
 constexpr CellWords kMenuLabelCells[] = {
-    {0, CellShape::kWords, {14, 2, "LOCKED", 20, Align::kLeft, kGrey}},
+    {0, CellShape::kWords, {14, 4, "LOCKED", 18, Align::kLeft, kGrey}},
     {0, CellShape::kWords, {100, 6, "raise the total level", 14, Align::kLeft, kGrey}},
-    {1, CellShape::kWords, {14, 2, "NATURAL MODE", 20}},
-    {2, CellShape::kWords, {14, 2, "TRUE MODE", 20}},
-    {3, CellShape::kWords, {14, 2, "EXTRA MODE", 20}},
-    {4, CellShape::kWords, {14, 2, "LONG MODE", 20}},
-    {5, CellShape::kWords, {14, 2, "PRACTICE", 20}},
-    {6, CellShape::kWords, {14, 2, "RECORDS & REPLAYS", 20}},
-    {7, CellShape::kWords, {14, 2, "OPTIONS", 20}},
-    {8, CellShape::kWords, {14, 2, "QUIT", 20}},
+    {1, CellShape::kWords, {14, 4, "NATURAL MODE", 18}},
+    {2, CellShape::kWords, {14, 4, "TRUE MODE", 18}},
+    {3, CellShape::kWords, {14, 4, "EXTRA MODE", 18}},
+    {4, CellShape::kWords, {14, 4, "LONG MODE", 18}},
+    {5, CellShape::kWords, {14, 4, "PRACTICE", 18}},
+    {6, CellShape::kWords, {14, 4, "RECORDS & REPLAYS", 18}},
+    {7, CellShape::kWords, {14, 4, "OPTIONS", 18}},
+    {8, CellShape::kWords, {14, 4, "QUIT", 18}},
     {9, CellShape::kFrame, {0, 0, nullptr, 2, Align::kLeft, kGold}},
 };
 
 // ---- Options ---------------------------------------------------------------------------
 
-// The value and sub-page markers frame 82 pixels around a word's middle: each word they
-// mark is at most 78 wide. The sub-page names stand 116 apart.
+// The value and sub-page markers frame 82 x 21 pixels inside their lines, around a
+// word's middle: every word they can mark is 16 pixels high, at most 72 wide and 8 above
+// the frame's middle row, so that 3 clear pixels stand between its rim and the lines.
+// Words too long for that are cut to what the row still says (its help line says the
+// rest). The sub-page names stand 116 apart.
+#define OPTIONS_TABS {240, 81, "MAIN", 16, kCentre}, {356, 81, "MORE", 16, kCentre}
 constexpr PlacedWords kOptionsMainWords[] = {
-    {40, 18, "OPTIONS", 32, Align::kLeft, kGold},
-    {240, 85, "DISPLAY, KEYS", 11, kCentre}, {356, 82, "MORE", 16, kCentre},
-    {40, 121, "WINDOW MODE (next start)", 20}, {581, 125, "FULL SCREEN", 12, kCentre},
-    {776, 123, "WINDOW", 17, kCentre},
-    {40, 171, "COLOUR DEPTH (next start)", 20}, {581, 172, "32-BIT", 18, kCentre}, {776, 172, "16-BIT", 18, kCentre},
+    {40, 18, "OPTIONS", 32, Align::kLeft, kGold}, OPTIONS_TABS,
+    {40, 121, "SCREEN (next start)", 20}, {581, 121, "FULL", 16, kCentre}, {776, 121, "WINDOW", 16, kCentre},
+    {40, 171, "COLOUR DEPTH (next start)", 20}, {581, 171, "32-BIT", 16, kCentre}, {776, 171, "16-BIT", 16, kCentre},
     {40, 246, "KEY: SHOT / DECIDE", 20}, {40, 271, "KEY: SECOND SHOT + DASH / BACK", 20},
     {40, 296, "KEY: LEVEL-UP / DECIDE", 20}, {40, 321, "KEY: FACING LOCK / MANUAL", 20},
     {40, 346, "KEY: PAUSE", 20},
@@ -106,20 +110,21 @@ constexpr PlacedWords kOptionsMainWords[] = {
     {640, 271, "4 = A   5 = S   6 = D   7 = Q   8 = W", 16, Align::kLeft, kCyan},
     {640, 296, "On a key row, press the button", 16, Align::kLeft, kCyan},
     {640, 321, "that action should have.", 16, Align::kLeft, kCyan},
-    {40, 396, "VERTICAL SYNC (next start)", 20}, {581, 397, "ON", 18, kCentre}, {776, 397, "OFF", 18, kCentre},
-    {40, 452, "FACING LOCK", 20}, {543, 455, "A TOGGLES", 14, kCentre}, {685, 453, "HOLD A", 18, kCentre},
-    {827, 456, "X LEFT, A RIGHT", 10, kCentre},
-    {40, 510, "SLOWDOWN", 20}, {543, 511, "OFF", 18, kCentre}, {685, 511, "HALF", 18, kCentre},
-    {827, 511, "FULL", 18, kCentre},
-    {40, 544, "VIBRATION", 20}, {543, 545, "OFF", 18, kCentre}, {685, 545, "WEAK", 18, kCentre},
-    {827, 545, "STRONG", 18, kCentre},
-    {40, 597, "LIGHT MODE", 20}, {581, 598, "OFF", 18, kCentre}, {776, 598, "ON", 18, kCentre},
+    {40, 396, "VERTICAL SYNC (next start)", 20}, {581, 397, "ON", 16, kCentre}, {776, 397, "OFF", 16, kCentre},
+    {40, 452, "FACING LOCK", 20}, {543, 453, "TAP A", 16, kCentre}, {685, 453, "HOLD A", 16, kCentre},
+    {827, 453, "X / A", 16, kCentre},
+    {685, 480, "TAP A: lock or free     HOLD A: locked while held     X / A: face left or right", 14, kCentre,
+     kGrey},
+    {40, 510, "SLOWDOWN", 20}, {543, 511, "OFF", 16, kCentre}, {685, 511, "HALF", 16, kCentre},
+    {827, 511, "FULL", 16, kCentre},
+    {40, 544, "VIBRATION", 20}, {543, 545, "OFF", 16, kCentre}, {685, 545, "WEAK", 16, kCentre},
+    {827, 545, "STRONG", 16, kCentre},
+    {40, 597, "LIGHT MODE", 20}, {581, 598, "OFF", 16, kCentre}, {776, 598, "ON", 16, kCentre},
     {40, 673, "BACK  (X: save and return)", 20, Align::kLeft, kGold},
     {512, 706, "UP / DOWN: row     LEFT / RIGHT: change", 18, kCentre, kGrey}};
 
 constexpr PlacedWords kOptionsMoreWords[] = {
-    {40, 18, "OPTIONS", 32, Align::kLeft, kGold},
-    {240, 85, "DISPLAY, KEYS", 11, kCentre}, {356, 82, "MORE", 16, kCentre},
+    {40, 18, "OPTIONS", 32, Align::kLeft, kGold}, OPTIONS_TABS,
     // Two of the rows open at a total level (rows 0 and 6 at y 117 + 25 k); the others
     // stay locked, and their shared label promises nothing.
     {846, 121, "opens at total level 16", 14, Align::kLeft, kGrey},
@@ -127,6 +132,7 @@ constexpr PlacedWords kOptionsMoreWords[] = {
     {40, 575, "BACK  (X: save and return)", 20, Align::kLeft, kGold},
     {40, 640, "LOCKED rows cannot be changed.", 18, Align::kLeft, kGrey},
     {40, 668, "UP / DOWN: row     LEFT / RIGHT: change", 18, Align::kLeft, kGrey}};
+#undef OPTIONS_TABS
 
 // The twelve further settings: cell k at (198, 117 + 25 k); the markers of value 0
 // and 1 stand at x 581 and 776 on the screen.
@@ -150,8 +156,8 @@ std::vector<CellWords> MoreSettingCells() {
   int k = 0;
   for (const SettingCaption& setting : kMoreSettings) {
     cells.push_back({k, CellShape::kWords, {10, 2, setting.name, 18}});
-    cells.push_back({k, CellShape::kWords, {581 - kSettingCellX, 3, setting.value0, 16, kCentre}});
-    cells.push_back({k, CellShape::kWords, {776 - kSettingCellX, 3, setting.value1, 16, kCentre}});
+    cells.push_back({k, CellShape::kWords, {581 - kSettingCellX, 4, setting.value0, 16, kCentre}});
+    cells.push_back({k, CellShape::kWords, {776 - kSettingCellX, 4, setting.value1, 16, kCentre}});
     ++k;
   }
   cells.push_back({kLockedSettingCell, CellShape::kWords, {10, 2, "LOCKED", 18, Align::kLeft, kGrey}});
@@ -160,9 +166,9 @@ std::vector<CellWords> MoreSettingCells() {
 
 // ---- Records, replays, practice -----------------------------------------------------
 
-// Each tab's name fits the marker's frame.
+// Each tab's name fits the marker's frame (inside from y 116 to 136), 3 pixels clear of it.
 #define RECORD_TABS \
-  {594, 119, "RECORDS", 16, kCentre}, {719, 119, "REPLAYS", 16, kCentre}, {834, 119, "BACK", 16, kCentre}
+  {594, 118, "RECORDS", 15, kCentre}, {719, 118, "REPLAYS", 15, kCentre}, {834, 118, "BACK", 15, kCentre}
 
 constexpr PlacedWords kRecordsWords[] = {
     {40, 18, "RECORDS", 36, Align::kLeft, kGold}, RECORD_TABS,
@@ -184,8 +190,8 @@ constexpr CellWords kRankingHeadingCells[] = {
 // x 675, and each value's label ends just left of it.
 constexpr PlacedWords kPracticeWords[] = {
     {40, 18, "PRACTICE", 36, Align::kLeft, kGold},
-    {198, 171, "GAME MODE", 20}, {581, 172, "NATURAL", 16, kCentre}, {681, 172, "TRUE", 16, kCentre},
-    {781, 172, "EXTRA", 16, kCentre},
+    {198, 171, "GAME MODE", 20}, {581, 170, "NATURAL", 16, kCentre}, {681, 170, "TRUE", 16, kCentre},
+    {781, 170, "EXTRA", 16, kCentre},
     {660, 221, "START STAGE", 20, kRight}, {660, 271, "SHOT LEVEL", 20, kRight}, {660, 296, "OPTION LEVEL", 20, kRight},
     {660, 321, "SPEED LEVEL", 20, kRight}, {660, 346, "TURBO LEVEL", 20, kRight}, {660, 371, "LEVEL-UPS", 20, kRight},
     {198, 421, "START PRACTICE  (X)", 20, Align::kLeft, kGold}, {198, 575, "BACK  (X)", 20, Align::kLeft, kGold},
@@ -440,9 +446,9 @@ constexpr PlacedWords kGameOverWords[] = {
     {512, 600, "UP / DOWN: choose     X: decide", 20, kCentre, kGrey}};
 
 // The tab marker's frame stands under the header's words (y 105 to 130, x 135 to 220
-// right of the tab's place): each tab's name fits in it.
+// right of the tab's place): each tab's name fits in it, 3 pixels clear of its lines.
 #define RESULT_TABS \
-  {596, 110, "STATISTICS", 12, kCentre}, {721, 110, "SAVE REPLAY", 12, kCentre}, {836, 110, "RANKINGS", 12, kCentre}
+  {596, 110, "STATISTICS", 12, kCentre}, {721, 110, "REPLAY", 12, kCentre}, {836, 110, "RANKINGS", 12, kCentre}
 
 // The header is added over the turning emblem: its prompt is a light grey, which keeps
 // its contrast where the emblem's rings cross under it.
