@@ -86,13 +86,12 @@ constexpr WordInTheMapsReach kWordsInTheMapsReach[] = {
      "that row within reach of it, and room left of the reach (from x 352) or right of it (to x 672) is too far"},
 };
 
-// Cursors that mark one of words side by side (a value, a tab, an answer): each frame
-// holds the word it marks and no other.
-struct OneWordCursor {
-  const char* file;
-  int cell;
-};
-constexpr OneWordCursor kOneWordCursors[] = {{"Aimage003128.png", 30}, {"gameover03-01.png", 0}};
+// A word a cursor frames keeps this many clear pixels between its ink, rim included, and
+// the frame's lines.
+constexpr int kFrameGap = 3;
+// A word a cursor marks among the other choices on its row is read as one of them: its
+// cap height at least this share of the tallest of them.
+constexpr double kLeastChoiceHeight = 0.75;
 
 // What a draw is to the words around it: a picture of the scene (a sprite, a backdrop);
 // pages, panels, text pictures, cursors, markers and the game's boxes and lines, which
@@ -881,8 +880,10 @@ class FrameWatch {
       if (!Box{0, 0, kScreenWidth, kScreenHeight}.Holds(frame)) {
         Note("(e)", subject, frame, "is cut by the screen's edge", -1);
       }
-      std::vector<Box> held;
-      for (const ScreenWord& word : words_) {
+      bool holds = false;
+      std::vector<HeldWord> held;
+      for (int w = 0; w < static_cast<int>(words_.size()); ++w) {
+        const ScreenWord& word = words_[w];
         if (!Counts(word)) continue;
         const bool own = std::find(parts.begin(), parts.end(), word.draw) != parts.end() && IsCaption(word);
         for (const Box& piece : word.pieces) {
@@ -891,7 +892,8 @@ class FrameWatch {
           if (crossed) {
             Note("(e)", subject, frame, "cuts through " + Subject(word), word.draw).subjectBox.Add(piece);
           } else if (frame.Holds(piece)) {
-            held.push_back(piece);
+            holds = true;
+            if (!own && !IsFigure(word)) held.push_back({piece, w});
           } else if (own) {
             Note("(e)", subject, frame, "leaves outside its frame " + Subject(word) + ", a caption of its own", -1)
                 .subjectBox.Add(piece);
@@ -905,24 +907,84 @@ class FrameWatch {
           }
         }
       }
-      if (held.empty()) Note("(e)", subject, frame, "holds no word", -1);
-      for (int part : parts) NoteWordsBesidesTheMarked(subject, draws_[part], held);
+      if (!holds) Note("(e)", subject, frame, "holds no word", -1);
+      for (int part : parts) NoteTheMarkedWord(subject, draws_[part], held);
     }
   }
 
-  // A cursor that marks one word (markers side by side or stacked meet as one cursor):
-  // each of its draws frames one word alone.
-  void NoteWordsBesidesTheMarked(const std::string& subject, const Draw& part, const std::vector<Box>& held) {
-    const bool marksOne = std::any_of(std::begin(kOneWordCursors), std::end(kOneWordCursors), [&](const auto& one) {
-      return part.file == one.file && part.cell == one.cell;
-    });
-    std::vector<Box> inside;
+  // A word a cursor holds that is neither its own caption nor a figure: the word it marks.
+  struct HeldWord {
+    Box piece;
+    int word;
+  };
+
+  // Each draw of a cursor (markers side by side or stacked meet as one cursor) frames the
+  // one word it marks alone, with room around its rim, and that word is as large as the
+  // other choices on its row: the words there that a frame as wide could hold.
+  void NoteTheMarkedWord(const std::string& subject, const Draw& part, const std::vector<HeldWord>& held) {
+    std::vector<HeldWord> inside;
     std::copy_if(held.begin(), held.end(), std::back_inserter(inside),
-                 [&](const Box& piece) { return part.frame.Holds(piece); });
-    if (!marksOne || inside.size() <= 1) return;
-    const std::string holds = "marks one word but holds " + std::to_string(inside.size());
-    Finding& finding = Note("(e)", subject, part.frame, holds, -1);
-    for (const Box& piece : inside) finding.subjectBox.Add(piece);
+                 [&](const HeldWord& h) { return part.frame.Holds(h.piece); });
+    if (inside.size() > 1) {
+      const std::string holds = "marks one word but holds " + std::to_string(inside.size());
+      Finding& finding = Note("(e)", subject, part.frame, holds, -1);
+      for (const HeldWord& h : inside) finding.subjectBox.Add(h.piece);
+    }
+    for (const HeldWord& h : inside) {
+      const ScreenWord& word = words_[h.word];
+      const int clear = ClearAround(part, h.piece.Grown(word.reach), kFrameGap);
+      ReportMarkedWord(word, h.piece, ClearAround(part, h.piece.Grown(word.reach), kScreenHeight));
+      if (clear < kFrameGap) {
+        Note("(e)", subject, part.frame,
+             "holds " + Subject(word) + " with " + std::to_string(clear) + " clear pixels to its frame, short of " +
+                 std::to_string(kFrameGap),
+             -1)
+            .subjectBox.Add(h.piece);
+      }
+      for (const ScreenWord& other : words_) {
+        if (!Counts(other) || !IsCaption(other) || &other == &word || other.box.w >= part.frame.w ||
+            !SameRow(other.box, h.piece)) {
+          continue;
+        }
+        const bool markedSmaller = h.piece.h < other.box.h;
+        const int small = std::min(h.piece.h, other.box.h), large = std::max(h.piece.h, other.box.h);
+        if (small >= kLeastChoiceHeight * large) continue;
+        Note("(e)", subject, part.frame,
+             "marks " + Subject(word) + " on a row where " + Subject(markedSmaller ? word : other) +
+                 " is much smaller than " + Subject(markedSmaller ? other : word) + " (cap height " +
+                 std::to_string(small) + " against " + std::to_string(large) + ")",
+             -1)
+            .subjectBox.Add(markedSmaller ? h.piece : other.box);
+      }
+    }
+  }
+
+  // The clear pixels between a word's rim and the nearest line of a cursor's frame,
+  // counted up to `limit`.
+  static int ClearAround(const Draw& cursor, const Box& rim, int limit) {
+    int clear = 0;
+    while (clear < limit && !LinesWithin(cursor, rim.Grown(clear + 1))) ++clear;
+    return clear;
+  }
+
+  // With VANTOREL_MARKED_WORDS naming a file, each word a cursor marks is added to it
+  // with its cap height and the clear pixels between its rim and the frame.
+  void ReportMarkedWord(const ScreenWord& word, const Box& piece, int clear) const {
+    static const char* const file = std::getenv("VANTOREL_MARKED_WORDS");
+    if (file == nullptr || *file == '\0') return;
+    std::ofstream(file, std::ios::app) << frame_ << ": " << Subject(word) << ": cap height " << piece.h << ", "
+                                       << clear << " clear to the frame\n";
+  }
+
+  // Whether any line of a cursor's frame drawn by `cursor` shows inside the box.
+  static bool LinesWithin(const Draw& cursor, const Box& box) {
+    const Box inside = box.OnScreen();
+    for (int y = inside.y; y < inside.Bottom(); ++y) {
+      for (int x = inside.x; x < inside.Right(); ++x) {
+        if (cursor.lines->LineAt(x - cursor.originX, y - cursor.originY)) return true;
+      }
+    }
+    return false;
   }
 
   // Whether the lines of a cursor's frame drawn by `cursor` pass through the box: they
@@ -930,12 +992,7 @@ class FrameWatch {
   // opposite sides of the rim, in line.
   static bool LinesCross(const Draw& cursor, const Box& box, int reach) {
     const auto line = [&](int x, int y) { return cursor.lines->LineAt(x - cursor.originX, y - cursor.originY); };
-    const Box inside = box.OnScreen();
-    for (int y = inside.y; y < inside.Bottom(); ++y) {
-      for (int x = inside.x; x < inside.Right(); ++x) {
-        if (line(x, y)) return true;
-      }
-    }
+    if (LinesWithin(cursor, box)) return true;
     const Box rim = box.Grown(reach);
     for (int x = rim.x; x < rim.Right(); ++x) {
       if (line(x, rim.y - 1) && line(x, rim.Bottom())) return true;

@@ -19,8 +19,10 @@
 // (e) a cursor (a frame or bracket marking a word) lies wholly on the screen and holds a
 //     word (its own caption counts); no word crosses its frame's lines, its own caption
 //     no more than another (a line its caption was drawn over shows on both sides of it);
-//     its frame holds its own captions and the figures they label; and a cursor that
-//     marks one of words side by side (a value, a tab, an answer) holds no other word;
+//     its frame holds its own captions and the figures they label; and each draw of a
+//     cursor frames at most one word besides those (the one it marks), keeps 3 clear
+//     pixels between that word's rim and its lines, and marks no word much smaller than
+//     the other choices on its row (the words there a frame as wide could hold);
 // (f) a figure of digits has a label on its row near it, unless it is named as needing
 //     none (label_free_figures.h) and has none;
 // (g) while the HUD draws its map, no caption lies where the map's frame can pass, unless
