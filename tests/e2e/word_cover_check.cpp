@@ -89,9 +89,9 @@ constexpr WordInTheMapsReach kWordsInTheMapsReach[] = {
 // A word a cursor frames keeps this many clear pixels between its ink, rim included, and
 // the frame's lines.
 constexpr int kFrameGap = 3;
-// A word a cursor marks among the other choices on its row is read as one of them: its
-// cap height at least this share of the tallest of them.
-constexpr double kLeastChoiceHeight = 0.75;
+// A word a cursor marks among the other choices on its row is read as one of them: drawn
+// at least this share of the size of the largest of them.
+constexpr double kLeastChoiceSize = 0.8;
 
 // What a draw is to the words around it: a picture of the scene (a sprite, a backdrop);
 // pages, panels, text pictures, cursors, markers and the game's boxes and lines, which
@@ -174,6 +174,7 @@ struct ScreenWord {
   bool gone = false;   // wholly under a picture drawn later over the whole screen
   int margin = 0;      // the clear space it needs from the game's later text and digits
   int reach = 1;       // its rim: how far around its glyphs its ground lies
+  int size = 0;        // the pixel size a picture's caption is drawn at
   double fadingNeed = kLeastContrast;  // the contrast it is asked for at most caught mid-fade
   Box box;             // its glyph pixels
   std::vector<Box> pieces;  // the words of the game's text, split at its wide spaces
@@ -648,7 +649,7 @@ class FrameWatch {
     for (const WordInk& ink : *draw.words) {
       ScreenWord word(index, ink.text, ink.digit);
       word.margin = ink.digit ? 0 : ink.size / 2;
-      word.reach = ink.reach;
+      word.reach = ink.reach, word.size = ink.size;
       word.fadingNeed = FadingNeedOf(ink.size);
       const Box reach = Box{draw.originX + ink.x, draw.originY + ink.y, ink.width, ink.height}.Grown(ink.reach);
       const Box near = reach.OnScreen();
@@ -946,13 +947,13 @@ class FrameWatch {
             !SameRow(other.box, h.piece)) {
           continue;
         }
-        const bool markedSmaller = h.piece.h < other.box.h;
-        const int small = std::min(h.piece.h, other.box.h), large = std::max(h.piece.h, other.box.h);
-        if (small >= kLeastChoiceHeight * large) continue;
+        const bool markedSmaller = word.size < other.size;
+        const int small = std::min(word.size, other.size), large = std::max(word.size, other.size);
+        if (small >= kLeastChoiceSize * large) continue;
         Note("(e)", subject, part.frame,
              "marks " + Subject(word) + " on a row where " + Subject(markedSmaller ? word : other) +
-                 " is much smaller than " + Subject(markedSmaller ? other : word) + " (cap height " +
-                 std::to_string(small) + " against " + std::to_string(large) + ")",
+                 " is much smaller than " + Subject(markedSmaller ? other : word) + " (drawn at " +
+                 std::to_string(small) + " pixels against " + std::to_string(large) + ")",
              -1)
             .subjectBox.Add(markedSmaller ? h.piece : other.box);
       }
@@ -968,11 +969,12 @@ class FrameWatch {
   }
 
   // With VANTOREL_MARKED_WORDS naming a file, each word a cursor marks is added to it
-  // with its cap height and the clear pixels between its rim and the frame.
+  // with its glyphs' height (the cap height, for capitals without a comma) and the clear
+  // pixels between its rim and the frame.
   void ReportMarkedWord(const ScreenWord& word, const Box& piece, int clear) const {
     static const char* const file = std::getenv("VANTOREL_MARKED_WORDS");
     if (file == nullptr || *file == '\0') return;
-    std::ofstream(file, std::ios::app) << frame_ << ": " << Subject(word) << ": cap height " << piece.h << ", "
+    std::ofstream(file, std::ios::app) << frame_ << ": " << Subject(word) << ": glyphs " << piece.h << " high, "
                                        << clear << " clear to the frame\n";
   }
 
