@@ -858,7 +858,7 @@ class FrameWatch {
   // one cursor, its frame their lines. Each lies wholly on the screen, holds at least one
   // word (a caption of its own counts: it says what the cursor does), no word crosses
   // its frame, its own caption no more than any other, and its frame holds its own
-  // captions and the figures they label; a cursor that marks one word holds no other.
+  // captions and the figures they label; each of its draws marks one word (NoteTheMarkedWord).
   void NoteCursors() {
     std::vector<std::pair<Box, std::vector<int>>> cursors;
     for (int d = 0; d < static_cast<int>(draws_.size()); ++d) {
