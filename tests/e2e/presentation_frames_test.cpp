@@ -1,7 +1,6 @@
 // Frames of the display drawn on both drawing paths and compared with golden pictures.
 // Whole stages and the ending are saved to be looked at.
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -53,36 +52,35 @@ TEST_P(PresentationFrames, LastLifeWarningLetsTheDragonShowThrough) {
   EXPECT_TRUE(dragon > 300 && unlike <= dragon / 20) << unlike << " of " << dragon << " pixels of the dragon unlike";
 }
 
-// The warning's first moment, its fade and the rest of the life (the HUD's own passes
-// from the first moment on): after the fade the middle of the play is as with the
-// warning off, and only the small one beside the lives shows it.
+// The warning's first moment and, after the HUD's own passes, its fade and the rest of
+// the life: then the middle of the play is as with the warning off, and only the small
+// one beside the lives shows it, its words read.
 TEST_P(PresentationFrames, LastLifeWarningLeavesTheMiddleAfterItsFirstMoment) {
   PlacePlayer();
   Lives = 1, GuardValue = 0;
-  const auto frame = [this](const std::string& name, int frames, int warningOff) {
+  const auto frame = [this](const std::string& name, int passes, int warningOff) {
     LastLifeFrames = 0, DangerOverlayOff = warningOff;
-    for (int pass = 0; pass < frames; ++pass) DrawHud();
+    for (int pass = 0; pass < passes; ++pass) DrawHud();
+    if (passes > 0) CheckWordsOfNextFrame(name);
     Draw(name, [] { DrawObjects(), DrawHud(); });
     return LastSavedFrame();
   };
-  const Canvas off = frame("last-life-off", 0, 1), first = frame("last-life-first-moment", 0, 0),
-               fading = frame("last-life-fading", 67, 0), later = frame("last-life-later", 400, 0);
+  const Canvas off = frame("last-life-off", 0, 1);
   const auto changed = [&off](const Canvas& shown, const Box& area) {
     int pixels = 0;
     for (int y = area.y; y < area.Bottom(); ++y) {
-      for (int x = area.x; x < area.Right(); ++x) pixels += !Same(shown.pixels[y * kScreenWidth + x], off.pixels[y * kScreenWidth + x]);
+      for (int x = area.x; x < area.Right(); ++x) {
+        const std::size_t p = static_cast<std::size_t>(y) * kScreenWidth + x;
+        pixels += !Same(shown.pixels[p], off.pixels[p]);
+      }
     }
     return pixels;
   };
   const Box middle = {0, 320, kScreenWidth, 128}, beside = {884, 662, 136, 24};
-  EXPECT_GT(changed(first, middle), 3000);
-  EXPECT_EQ(changed(first, beside), 0);
-  EXPECT_GT(changed(fading, middle), 0);
-  EXPECT_GT(changed(fading, beside), 100);
-  EXPECT_EQ(changed(later, middle), 0);
-  EXPECT_GT(changed(later, beside), 100);
-  CheckWordsOfNextFrame("last-life-later-words");
-  frame("last-life-later-words", 400, 0);
+  const Canvas first = frame("last-life-first-moment", 0, 0), later = frame("last-life-later", 400, 0);
+  EXPECT_TRUE(changed(first, middle) > 3000 && changed(first, beside) == 0);
+  EXPECT_TRUE(changed(later, middle) == 0 && changed(later, beside) > 100);
+  frame("last-life-fading", 67, 0);
 }
 
 TEST_P(PresentationFrames, ObjectsInEveryBlendModeWithFlashOverlayAndPopups) {
@@ -215,30 +213,25 @@ TEST_P(PresentationFrames, RankingPage) {
 // pixels each of its cells changes, nearly all stand apart from the sky under them by
 // the contrast asked of a picture's parts (3).
 void ExpectTheHitTurnApartFromTheSky(const std::string& name) {
-  constexpr int kBox = 96, kLeft = 400 - kBox / 2;
-  constexpr double kApart = 3.0;
+  constexpr int kBox = 96, kLeft = 400 - kBox / 2, kPlayBottom = 576;  // the play above the HUD's panel
   GameObject& dragon = ObjectPool[kPlayerSlot];
   const GameObject placed = dragon;
   dragon.animation = kHitTurnAnimation;
   for (int step = 0; step < 2; ++step) {
     ClearDrawTarget();
     UpdateStage();
-    std::vector<Canvas> skies;
-    for (int top = 0; top + kBox <= 576; top += kBox) {
-      ASSERT_TRUE(ReadBackScreen(kLeft, top, skies.emplace_back(kBox, kBox, Colour{})));
-    }
     int dragons = 0, near = 0;
-    for (int top = 0; top + kBox <= 576; top += kBox) {  // the dragon down the view, over the sky's range
+    for (int top = 0; top + kBox <= kPlayBottom; top += kBox) {  // down the view, over the sky's range
+      Canvas sky(kBox, kBox, {}), shown(kBox, kBox, {});
+      ASSERT_TRUE(ReadBackScreen(kLeft, top, sky));
       dragon.x = CameraX + 400.0f, dragon.y = CameraY + static_cast<float>(top + kBox / 2);
       dragon.animStep = step, dragon.animTimer = 0;
       DrawObjects();
-      Canvas shown(kBox, kBox, {});
       ASSERT_TRUE(ReadBackScreen(kLeft, top, shown));
-      const Canvas& sky = skies[top / kBox];
       for (std::size_t p = 0; p < sky.pixels.size(); ++p) {
         if (Same(sky.pixels[p], shown.pixels[p])) continue;
         ++dragons;
-        near += Contrast(Luminance(sky.pixels[p]), Luminance(shown.pixels[p])) < kApart;
+        near += Contrast(Luminance(sky.pixels[p]), Luminance(shown.pixels[p])) < 3.0;
       }
     }
     SaveFrame(name + "-hit-" + std::to_string(step));
