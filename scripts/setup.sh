@@ -13,6 +13,7 @@ packages=(
   libpixman-1-dev
   xvfb xauth sox libsox-fmt-all imagemagick
   twm xdotool libx11-dev
+  desktop-file-utils appstream lintian dpkg-dev
 )
 
 missing=()

@@ -1,7 +1,10 @@
 // Writes the placeholder data folder the game runs on: every picture, sound effect
-// and piece of music of the game's resource tables, under <folder>/data/.
+// and piece of music of the game's resource tables, under <folder>/data/; or the
+// program's icon at each size given, as <folder>/<size>.png.
 //   make_game_data <folder>
+//   make_game_data --icons <folder> <size>...
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,9 +15,26 @@
 #include "sound_synthesis.h"
 #include "text_drawing.h"
 
+namespace {
+
+int WriteIcons(const std::filesystem::path& folder, int sizeCount, char** sizes) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  bool ok = !error;
+  for (int i = 0; i < sizeCount && ok; ++i) {
+    const int size = std::atoi(sizes[i]);
+    ok = size > 0 && WritePngFile((folder / (std::to_string(size) + ".png")).string(), DrawIcon(size), true);
+  }
+  if (!ok) std::fprintf(stderr, "make_game_data: the icons could not be written in %s\n", folder.c_str());
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--icons") return WriteIcons(argv[2], argc - 3, argv + 3);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_game_data <folder>\n");
+    std::fprintf(stderr, "usage: make_game_data <folder> | make_game_data --icons <folder> <size>...\n");
     return 2;
   }
   const std::filesystem::path data = std::filesystem::path(argv[1]) / "data";

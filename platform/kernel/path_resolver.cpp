@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "kernel/code_page.h"
+#include "kernel/program_folders.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ std::string ResolvePath(const char* path, LastElement last, int base) {
     if (!element.empty()) {
       if (element == "." || element == "..") {
         resolved.append(element);
+      } else if (const std::string* data = InstalledDataInPlaceOf(base, resolved, element)) {
+        resolved = *data;
       } else {
         resolved += MatchElement(base, resolved, element, end >= length ? last : LastElement::kAnyCase);
       }

@@ -10,6 +10,8 @@
 // - An element that matches nothing keeps its given spelling (in UTF-8 when it is
 //   Japanese), so a new file is created under the name the caller gave, inside
 //   folders found as above.
+// - An installed program's "data" in the user's folder is the data installed with it
+//   (see program_folders.h).
 // - What is written, created or deleted is the file of its exact name: `log.txt` and
 //   `Log.txt` are two files here. The folders on the way are still found as above.
 #pragma once

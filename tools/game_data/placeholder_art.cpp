@@ -685,3 +685,12 @@ bool IsStillMark(const PictureFile& picture, int cell) {
   const MarkCell* mark = MarkOf(picture, cell);
   return (mark != nullptr && mark->mark != Mark::kEdge) || SheetCellWordsOf(picture.name, cell) != nullptr;
 }
+
+Canvas DrawIcon(int size) {
+  Canvas canvas(size, size, kTransparentGreen);
+  const double middle = size / 2.0;
+  FillEllipse({canvas, 0, 0, size, size, 0}, middle, middle, middle, middle, Hue(225, 0.55, 0.32));
+  // Its wings raised high (the third flap); its body lies above its cell's middle.
+  DrawDragon({canvas, 0, size / 10, size, size - size / 10, 2});
+  return canvas;
+}

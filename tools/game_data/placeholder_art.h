@@ -17,3 +17,6 @@ bool IsStillMark(const PictureFile& picture, int cell);
 bool IsSelectionMark(const PictureFile& picture, int cell);
 // The marker the HUD draws at the screen's edge, following an enemy off the screen.
 bool IsEdgeMark(const PictureFile& picture, int cell);
+// The program's icon, `size` pixels square: the dragon on a dark disc, on the
+// transparent green.
+Canvas DrawIcon(int size);

@@ -8,19 +8,27 @@
 namespace {
 
 // libpng reports errors by a long jump back here; nothing changes after the setjmp.
-bool Encode(png_structp png, png_infop info, std::FILE* file, const Canvas& canvas, png_byte* row) {
+bool Encode(png_structp png, png_infop info, std::FILE* file, const Canvas& canvas, png_byte* row, bool greenClear) {
+  const int channels = greenClear ? 4 : 3;
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_init_io(png, file);
   png_set_compression_level(png, 1);
-  png_set_IHDR(png, info, canvas.width, canvas.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, canvas.width, canvas.height, 8, greenClear ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < canvas.height; ++y) {
     const Colour* pixel = &canvas.pixels[static_cast<std::size_t>(y) * canvas.width];
     for (int x = 0; x < canvas.width; ++x) {
-      row[3 * x] = pixel[x].r;
-      row[3 * x + 1] = pixel[x].g;
-      row[3 * x + 2] = pixel[x].b;
+      png_byte* out = row + static_cast<std::size_t>(x) * channels;
+      out[0] = pixel[x].r;
+      out[1] = pixel[x].g;
+      out[2] = pixel[x].b;
+      if (greenClear) {
+        const bool clear = pixel[x].r == kTransparentGreen.r && pixel[x].g == kTransparentGreen.g &&
+                           pixel[x].b == kTransparentGreen.b;
+        out[3] = clear ? 0 : 255;
+      }
     }
     png_write_row(png, row);
   }
@@ -60,7 +68,7 @@ bool ReadPngFile(const std::string& path, Canvas& canvas) {
   return ok;
 }
 
-bool WritePngFile(const std::string& path, const Canvas& canvas) {
+bool WritePngFile(const std::string& path, const Canvas& canvas, bool greenClear) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     std::fprintf(stderr, "cannot create %s\n", path.c_str());
@@ -68,8 +76,8 @@ bool WritePngFile(const std::string& path, const Canvas& canvas) {
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  std::vector<png_byte> row(static_cast<std::size_t>(canvas.width) * 3);
-  bool ok = info != nullptr && Encode(png, info, file, canvas, row.data());
+  std::vector<png_byte> row(static_cast<std::size_t>(canvas.width) * 4);
+  bool ok = info != nullptr && Encode(png, info, file, canvas, row.data(), greenClear);
   png_destroy_write_struct(&png, &info);
   ok = std::fclose(file) == 0 && ok;
   if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());

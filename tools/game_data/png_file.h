@@ -1,4 +1,5 @@
-// Writing a canvas as an 8-bit RGB PNG file, and reading one back.
+// Writing a canvas as an 8-bit RGB PNG file (RGBA with the transparent green clear, for
+// pictures shown outside the game), and reading one back.
 #pragma once
 
 #include <string>
@@ -6,6 +7,6 @@
 #include "canvas.h"
 
 // false (with a message on standard error) when the file could not be written.
-bool WritePngFile(const std::string& path, const Canvas& canvas);
+bool WritePngFile(const std::string& path, const Canvas& canvas, bool greenClear = false);
 // Reads any PNG file as 8-bit RGBA; false when it cannot be read.
 bool ReadPngFile(const std::string& path, Canvas& canvas);

@@ -1,0 +1,134 @@
+#include "kernel/program_folders.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "kernel/path_resolver.h"
+
+namespace {
+
+constexpr char kDataName[] = "data";
+constexpr char kProgramName[] = "vantorel";
+
+// Empty while the program keeps to the folder it started in.
+std::string installedData;
+// The user's folder, by device and inode: it may be renamed while the program runs.
+dev_t userFolderDevice;
+ino_t userFolderInode;
+
+// A place looked at and why it could not be used.
+struct Refusal {
+  std::string place;
+  std::string reason;
+};
+
+std::optional<Refusal> RefuseUnlessFolder(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return Refusal{path, std::strerror(errno)};
+  if (!S_ISDIR(info.st_mode)) return Refusal{path, std::strerror(ENOTDIR)};
+  return std::nullopt;
+}
+
+std::string WorkingFolder() {
+  std::error_code unknown;
+  return std::filesystem::current_path(unknown).string();
+}
+
+// The data beside the program file, as the system knows where it lies (links
+// resolved), so a prefix moved whole or unpacked anywhere still finds its data.
+std::optional<Refusal> RefuseUnlessDataInstalled(std::string_view dataFromProgram, std::string& data) {
+  constexpr char kProgramFile[] = "/proc/self/exe";
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink(kProgramFile, error);
+  if (error) return Refusal{kProgramFile, error.message()};
+  data = (program.parent_path() / dataFromProgram).lexically_normal().string();
+  return RefuseUnlessFolder(data);
+}
+
+// A relative XDG_DATA_HOME is ignored, as the base directory rules say.
+std::optional<std::string> UserFilesFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && dataHome[0] == '/') return std::string(dataHome) + "/" + kProgramName;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/" + kProgramName;
+  return std::nullopt;
+}
+
+// Makes each missing folder on the path 0700, whatever the umask, then checks that the
+// user may make files in the last.
+std::optional<Refusal> RefuseUnlessUserFolderMade(const std::string& path) {
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string folder = path.substr(0, end);
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+      ::chmod(folder.c_str(), 0700);
+    } else if (errno != EEXIST) {
+      return Refusal{folder, std::strerror(errno)};
+    }
+    if (end == std::string::npos) break;
+  }
+  if (auto refusal = RefuseUnlessFolder(path)) return refusal;
+  if (::access(path.c_str(), W_OK | X_OK) != 0) return Refusal{path, std::strerror(errno)};
+  return std::nullopt;
+}
+
+bool Refuse(const char* what, std::initializer_list<Refusal> refusals) {
+  std::string line = std::string(kProgramName) + ": " + what + "：";
+  const char* separator = "";
+  for (const Refusal& refusal : refusals) {
+    line += separator + refusal.place + "（" + refusal.reason + "）";
+    separator = "、";
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool SettleProgramFolders(std::string_view dataFromProgram) {
+  const std::string dataHere = ResolvePath(kDataName);
+  const std::optional<Refusal> notHere = RefuseUnlessFolder(dataHere);
+  if (!notHere) return true;
+
+  std::string data;
+  if (auto notInstalled = RefuseUnlessDataInstalled(dataFromProgram, data)) {
+    return Refuse("ゲームのデータが見つかりません",
+                  {{WorkingFolder() + "/" + kDataName, notHere->reason}, *notInstalled});
+  }
+
+  const std::optional<std::string> user = UserFilesFolder();
+  if (!user) {
+    return Refuse("利用者のファイルを置くフォルダが使えません",
+                  {{std::string("$HOME/.local/share/") + kProgramName, "HOME が絶対パスではありません"}});
+  }
+  if (auto refusal = RefuseUnlessUserFolderMade(*user)) {
+    return Refuse("利用者のファイルを置くフォルダが使えません", {*refusal});
+  }
+  struct stat folder;
+  if (::chdir(user->c_str()) != 0 || ::stat(".", &folder) != 0) {
+    return Refuse("利用者のファイルを置くフォルダが使えません", {{*user, std::strerror(errno)}});
+  }
+  userFolderDevice = folder.st_dev;
+  userFolderInode = folder.st_ino;
+  installedData = data;
+  return true;
+}
+
+const std::string* InstalledDataInPlaceOf(int base, const std::string& folder, std::string_view element) {
+  if (installedData.empty() || element.size() != sizeof kDataName - 1 ||
+      ::strncasecmp(element.data(), kDataName, element.size()) != 0) {
+    return nullptr;
+  }
+  struct stat info;
+  const bool inUserFolder = ::fstatat(base, folder.empty() ? "." : folder.c_str(), &info, 0) == 0 &&
+                            info.st_dev == userFolderDevice && info.st_ino == userFolderInode;
+  return inUserFolder ? &installedData : nullptr;
+}
