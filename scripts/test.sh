@@ -15,7 +15,11 @@ trap 'rm -f "$summary"' EXIT
 # The normal build makes the program scripts/run.sh starts, the tools and demos, and
 # the benchmarks; the tests run once, in the sanitizer build, where a memory error any
 # of them reaches is reported.
-bash scripts/build.sh build -DVANTOREL_BENCH=ON --target game/all tools/all bench/all
+bash scripts/build.sh build -DVANTOREL_BENCH=ON --target game/all tools/all bench/all dist/all with_private_temporary
+# The game installed from the normal build into a temporary prefix, run from there, and
+# its Debian package; a failure fails the command at its end.
+status=0
+bash tests/scripts/install_test.sh build build/tests/with_private_temporary || status=$?
 bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
 # A test runs on each core, so each draws its frames with two threads: the tiles are
 # still drawn side by side, and the cores are not shared out among eight times as many
@@ -27,7 +31,6 @@ rm -rf "$temporary"
 # Where the test programs count their cases: outside the /tmp they are given.
 tally="$root/build-sanitize/tests-tally"
 : >"$tally"
-status=0
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 \
    VANTOREL_TEST_TALLY="$tally" tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs") |
   tee "$summary" || status=$?
