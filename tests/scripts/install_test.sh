@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 entry=$(echo "$prefix"/share/applications/*.desktop)
-desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
+findings=$(desktop-file-validate "$entry") && [[ -z $findings ]] || fail "desktop-file-validate: $findings"
 appstreamcli validate --no-net --pedantic "$prefix"/share/metainfo/*.metainfo.xml >"$work/appstream" ||
   fail "appstreamcli: $(cat "$work/appstream")"
 icon=$(sed -n 's/^Icon=//p' "$entry")
@@ -31,10 +31,11 @@ version=$(grep -o 'release version="[^"]*"' "$prefix"/share/metainfo/*.xml | cut
 # it has written its save in $3 it is ended as closing its window does. Sets $status and
 # $errors.
 play() {
-  local folder=$1 home=$2 save=$3 pid
+  local folder=$1 home=$2 save=$3 pid said
   shift 3
+  said=$(mktemp -p "$work")
   (cd "$folder" && exec env HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR= XDG_DATA_HOME= \
-     DISPLAY= WAYLAND_DISPLAY= "$@" "$private" "$work/locks" "$work" -- "$program" 2>"$work/errors") &
+     DISPLAY= WAYLAND_DISPLAY= "$@" "$private" "$work/locks" "$work" -- "$program" 2>"$said") &
   pid=$!
   for _ in $(seq 200); do
     [[ -s $save/SaveData.dat ]] || ! kill -0 "$pid" 2>/dev/null && break
@@ -43,11 +44,15 @@ play() {
   kill -TERM "$pid" 2>/dev/null
   wait "$pid"
   status=$?
-  errors=$(cat "$work/errors")
+  errors=$(cat "$said")
 }
 program=$prefix/bin/vantorel
 mkdir -p "$work/start" "$work/home"
+# A umask that takes the owner's own bits: the folders are 0700 all the same.
+mask=$(umask)
+umask 0277
 play "$work/start" "$work/home" "$work/home/.local/share/vantorel"
+umask "$mask"
 [[ $status == 0 && -z $errors ]] || fail "an installed start: status $status, $errors"
 modes=$(stat -c %a "$work/home/.local" "$work/home/.local/share" "$work/home/.local/share/vantorel" | tr '\n' ' ')
 [[ $modes == "700 700 700 " ]] || fail "the user's folders are $modes, not 0700"
