@@ -25,7 +25,7 @@ std::string installedData;
 dev_t userFolderDevice;
 ino_t userFolderInode;
 
-// A place looked at and why it could not be used.
+// A folder and why it cannot be used.
 struct Refusal {
   std::string place;
   std::string reason;
@@ -38,20 +38,15 @@ std::optional<Refusal> RefuseUnlessFolder(const std::string& path) {
   return std::nullopt;
 }
 
-std::string WorkingFolder() {
-  std::error_code unknown;
-  return std::filesystem::current_path(unknown).string();
-}
+bool IsFolder(const std::string& path) { return !RefuseUnlessFolder(path); }
 
 // The data beside the program file, as the system knows where it lies (links
 // resolved), so a prefix moved whole or unpacked anywhere still finds its data.
-std::optional<Refusal> RefuseUnlessDataInstalled(std::string_view dataFromProgram, std::string& data) {
-  constexpr char kProgramFile[] = "/proc/self/exe";
+bool FindInstalledData(std::string_view dataFromProgram, std::string& data) {
   std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink(kProgramFile, error);
-  if (error) return Refusal{kProgramFile, error.message()};
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   data = (program.parent_path() / dataFromProgram).lexically_normal().string();
-  return RefuseUnlessFolder(data);
+  return !error && IsFolder(data);
 }
 
 // A relative XDG_DATA_HOME is ignored, as the base directory rules say.
@@ -80,41 +75,27 @@ std::optional<Refusal> RefuseUnlessUserFolderMade(const std::string& path) {
   return std::nullopt;
 }
 
-bool Refuse(const char* what, std::initializer_list<Refusal> refusals) {
-  std::string line = std::string(kProgramName) + ": " + what + "：";
-  const char* separator = "";
-  for (const Refusal& refusal : refusals) {
-    line += separator + refusal.place + "（" + refusal.reason + "）";
-    separator = "、";
-  }
-  std::fprintf(stderr, "%s\n", line.c_str());
+// The one line that says why the user's folder cannot be used.
+bool Refuse(const Refusal& refusal) {
+  std::fprintf(stderr, "%s: 利用者のファイルを置くフォルダが使えません：%s（%s）\n", kProgramName, refusal.place.c_str(),
+               refusal.reason.c_str());
   return false;
 }
 
 }  // namespace
 
 bool SettleProgramFolders(std::string_view dataFromProgram) {
-  const std::string dataHere = ResolvePath(kDataName);
-  const std::optional<Refusal> notHere = RefuseUnlessFolder(dataHere);
-  if (!notHere) return true;
-
+  // Without data installed beside it (a program in a build tree, say) the program keeps
+  // to the folder it started in, and the game names the data it finds missing there.
   std::string data;
-  if (auto notInstalled = RefuseUnlessDataInstalled(dataFromProgram, data)) {
-    return Refuse("ゲームのデータが見つかりません",
-                  {{WorkingFolder() + "/" + kDataName, notHere->reason}, *notInstalled});
-  }
+  if (IsFolder(ResolvePath(kDataName)) || !FindInstalledData(dataFromProgram, data)) return true;
 
   const std::optional<std::string> user = UserFilesFolder();
-  if (!user) {
-    return Refuse("利用者のファイルを置くフォルダが使えません",
-                  {{std::string("$HOME/.local/share/") + kProgramName, "HOME が絶対パスではありません"}});
-  }
-  if (auto refusal = RefuseUnlessUserFolderMade(*user)) {
-    return Refuse("利用者のファイルを置くフォルダが使えません", {*refusal});
-  }
+  if (!user) return Refuse({std::string("$HOME/.local/share/") + kProgramName, "HOME が絶対パスではありません"});
+  if (auto refusal = RefuseUnlessUserFolderMade(*user)) return Refuse(*refusal);
   struct stat folder;
   if (::chdir(user->c_str()) != 0 || ::stat(".", &folder) != 0) {
-    return Refuse("利用者のファイルを置くフォルダが使えません", {{*user, std::strerror(errno)}});
+    return Refuse({*user, std::strerror(errno)});
   }
   userFolderDevice = folder.st_dev;
   userFolderInode = folder.st_ino;

@@ -77,9 +77,10 @@ play "$work/portable" "$work/elsewhere" "$work/portable"
   fail "started beside data/, it does not keep to that folder: status $status, $errors"
 
 mkdir -p "$work/alone/bin" && cp "$prefix/bin/vantorel" "$work/alone/bin/" && program=$work/alone/bin/vantorel
+rm -rf "$work/home/.local"
 play "$work/start" "$work/home" "$work/home"
-[[ $status == 255 && $errors == *"$work/start/data（"*"$work/alone/share/games/vantorel（"* ]] ||
-  fail "no data anywhere: status $status, $errors"
+[[ $status == 255 && $errors == *"$work/start/data/image011/circle.png"* && ! -e $work/home/.local ]] ||
+  fail "no data installed beside it, it does not keep to the folder it started in: status $status, $errors"
 
 # The package: the install's files where Debian keeps a game's, and nothing lintian
 # counts as an error.
