@@ -14,6 +14,11 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+# The package: the install's files where Debian keeps a game's, and nothing lintian
+# counts as an error. Made and checked while the program runs below.
+(cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack" 2>&1 &&
+   lintian --fail-on error "$work"/package/vantorel_*.deb >"$work/lintian" 2>/dev/null) &
+packaging=$!
 entry=$(echo "$prefix"/share/applications/*.desktop)
 findings=$(desktop-file-validate "$entry") && [[ -z $findings ]] || fail "desktop-file-validate: $findings"
 appstreamcli validate --no-net --pedantic "$prefix"/share/metainfo/*.metainfo.xml >"$work/appstream" ||
@@ -82,16 +87,13 @@ play "$work/start" "$work/home" "$work/home"
 [[ $status == 255 && $errors == *"$work/start/data/image011/circle.png"* && ! -e $work/home/.local ]] ||
   fail "no data installed beside it, it does not keep to the folder it started in: status $status, $errors"
 
-# The package: the install's files where Debian keeps a game's, and nothing lintian
-# counts as an error.
-cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null || { echo "FAIL: cpack"; exit 1; }
+wait "$packaging" || fail "the package: $(cat "$work/cpack" "$work/lintian")"
 package=$(echo "$work"/package/vantorel_*.deb)
 (cd "$prefix" && find . -type f | sed 's|^\./bin/|./games/|' | sort) >"$work/installed"
 dpkg-deb -c "$package" | awk '!/^d/ { print $NF }' | sed 's|^\./usr/|./|' | sort >"$work/packaged"
 diff "$work/installed" "$work/packaged" >"$work/difference" || fail "the package differs: $(cat "$work/difference")"
 [[ $(dpkg-deb -f "$package" Section) == games && $(dpkg-deb -f "$package" Depends) == *libsdl2* ]] ||
   fail "the package's section or Depends: $(dpkg-deb -f "$package" Section Depends)"
-lintian --fail-on error "$package" 2>/dev/null >"$work/lintian" || fail "lintian: $(cat "$work/lintian")"
 
 ((failures == 0)) && echo ok
 exit $((failures != 0))
