@@ -1,10 +1,10 @@
 // The game program. Its only options are --help and --version; it then plays in the
-// folders settled for it (see kernel/program_folders.h).
+// folders the library settles for it.
 #include <cstdio>
 #include <cstring>
 
 #include "core/frame_loop.h"
-#include "kernel/program_folders.h"
+#include "game_library.h"
 
 namespace {
 
@@ -33,6 +33,6 @@ int AnswerArguments(int count, char** arguments) {
 
 int main(int argc, char** argv) {
   if (argc > 1) return AnswerArguments(argc, argv);
-  if (!SettleProgramFolders(VANTOREL_DATA_FROM_PROGRAM)) return -1;
+  if (SettleProgramFolders(VANTOREL_DATA_FROM_PROGRAM) != 0) return -1;
   return WinMain();
 }

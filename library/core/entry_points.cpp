@@ -15,6 +15,7 @@
 #include "core/window_workers.h"
 #include "graphics/graphics_workers.h"
 #include "kernel/clock.h"
+#include "kernel/program_folders.h"
 #include "winmm/time.h"
 
 namespace {
@@ -39,6 +40,9 @@ std::uint32_t ReadTimer() { return timeGetTime(); }
 
 }  // namespace
 
+int SettleProgramFolders(const char* installedData) {
+  return ChooseProgramFolders(installedData) ? 0 : -1;
+}
 int InitLibrary() { return CallLocked<InitLibraryBody, true>(); }
 
 int EndLibrary() {

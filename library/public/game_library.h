@@ -1,8 +1,9 @@
 // The game library's entry points: the game's only way in. Every entry point takes
 // the library lock, runs its worker and returns the worker's result unchanged; only
-// BuildPixelFormat, BuildDDPixelFormat and ClipRectangle run without the lock (they
-// serve library code that already holds it). Results: 0 success, -1 failure;
-// handles are non-negative, -1 is failure.
+// SettleProgramFolders (run before the library starts), BuildPixelFormat,
+// BuildDDPixelFormat and ClipRectangle run without the lock (the last three serve
+// library code that already holds it). Results: 0 success, -1 failure; handles are
+// non-negative, -1 is failure.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,12 @@ enum BlendMode : int {
 };
 
 // ---- Library, window and time ----
+// Settles, before anything is read or written, where the program reads its data and
+// keeps its files: the folder it started in where that holds "data" or where no data is
+// installed at `installedData` (relative to the program's own folder); else that data
+// and the user's own folder. Runs without the lock, before the library starts. 0, or -1
+// after one line on standard error naming the user's folder that cannot be used and why.
+int SettleProgramFolders(const char* installedData);
 int InitLibrary();
 int EndLibrary();         // also destroys the lock afterwards
 int ProcessMessage();     // 0 go on, -1 quit

@@ -84,7 +84,7 @@ bool Refuse(const Refusal& refusal) {
 
 }  // namespace
 
-bool SettleProgramFolders(std::string_view dataFromProgram) {
+bool ChooseProgramFolders(std::string_view dataFromProgram) {
   // Without data installed beside it (a program in a build tree, say) the program keeps
   // to the folder it started in, and the game names the data it finds missing there.
   std::string data;

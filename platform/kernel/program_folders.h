@@ -14,7 +14,7 @@
 // `dataFromProgram`: the installed data's place relative to the program's folder. True
 // when the program may start; false after one line on standard error that names the
 // user's folder (or the folder on its way) that cannot be used, and why.
-bool SettleProgramFolders(std::string_view dataFromProgram);
+bool ChooseProgramFolders(std::string_view dataFromProgram);
 
 // The installed data the name `element` in `folder` (of the descriptor `base`) stands
 // for, or null: only the name "data" (any letter case) in the user's folder of an
