@@ -155,6 +155,14 @@ std::string CreateFailure(const char* path, int error) {
          (link ? "リンク" : "ファイル") + "があります";
 }
 
+// A failure's log line: what failed, then the file and the reason.
+int LogFileFailure(const char* failure, const char* path, const std::string& reason) {
+  return LogPrintf("%s：%s（%s）", failure, path, reason.c_str());
+}
+
+// The system's word for the error the last call left, EIO where it left none.
+int LastError() { return errno != 0 ? errno : EIO; }
+
 // The file made new at the first name where that can be done; `path` is left at the name
 // written, or at the last one tried, which the log then names with the reason.
 HANDLE CreateBmpFile(const BmpNames& names, const char** path) {
@@ -165,14 +173,15 @@ HANDLE CreateBmpFile(const BmpNames& names, const char** path) {
     errno = 0;
     HANDLE file = CreateFileA(*path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
-    error = errno != 0 ? errno : EIO;
+    error = LastError();
   }
-  LogPrintf("ＢＭＰセーブ用ファイルのオープンに失敗しました：%s（%s）", *path, CreateFailure(*path, error).c_str());
+  LogFileFailure("ＢＭＰセーブ用ファイルのオープンに失敗しました", *path, CreateFailure(*path, error));
   return INVALID_HANDLE_VALUE;
 }
 
 bool WriteAll(HANDLE file, const void* data, std::size_t size) {
   DWORD written = 0;
+  errno = 0;
   return WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
 }
 
@@ -184,10 +193,12 @@ int WriteBmp(const BmpNames& names, const std::uint8_t* headers, const std::uint
   const bool written = WriteAll(file, headers, kFileHeaderSize + kInfoHeaderSize) &&
                        (palette == nullptr || WriteAll(file, palette, kPaletteSize)) &&
                        WriteAll(file, pixels, pixelBytes);
+  const int error = LastError();  // before the close and the delete can change it
   CloseHandle(file);
   if (!written) {
+    // Part of a picture is no picture: nothing is left at the name.
     DeleteFileA(path);
-    return LogWrite("ＢＭＰセーブ用ファイルの書き込みに失敗しました\n");
+    return LogFileFailure("ＢＭＰセーブ用ファイルの書き込みに失敗しました", path, std::strerror(error));
   }
   return 0;
 }

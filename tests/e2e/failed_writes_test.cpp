@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/call_recorder.h"
+#include "../support/file_limits.h"
 #include "core/game_state.h"
 #include "core/replay_files.h"
 #include "core/save_data.h"
@@ -54,19 +55,27 @@ TEST(FailedWrites, ASaveFileThatCannotBeWrittenIsLogged) {
   }
 }
 
+// A screenshot that could not be made (no folder) or not written whole (a full disk)
+// leaves no file; one whose write failed names the file and the reason.
 TEST(FailedWrites, AScreenshotGivesItsSoundAndFlashOnlyWhenItWasWritten) {
-  for (bool writable : {true, false}) {
+  enum class Spoil { kNothing, kFolder, kDisk };
+  for (const Spoil spoil : {Spoil::kNothing, Spoil::kFolder, Spoil::kDisk}) {
+    const bool writable = spoil == Spoil::kNothing;
     GameSession game;
     ASSERT_EQ(game.Start(), 0);
     ASSERT_TRUE(game.Hold(0, 60));  // past the title's fade-in
     // Without its folder the picture has nowhere to go.
-    if (!writable) std::filesystem::remove_all(game.folder().path());
+    if (spoil == Spoil::kFolder) std::filesystem::remove_all(game.folder().path());
     // The title moves every frame, so the flash is found among the frame's last draws.
     ClearCallLog();
     RecordDrawing(true);
-    ASSERT_TRUE(game.Pass(0, /*escape=*/false, /*backspace=*/true));
+    {
+      const FileLimit fullDisk(RLIMIT_FSIZE, spoil == Spoil::kDisk ? 1'000'000 : RLIM_INFINITY);  // the log fits
+      ASSERT_TRUE(game.Pass(0, /*escape=*/false, /*backspace=*/true));
+    }
     RecordDrawing(false);
-    EXPECT_EQ(IsSoundPlaying(SeHandles[104]), writable ? 1 : 0) << "writable " << writable;
+    const int spoilt = static_cast<int>(spoil);
+    EXPECT_EQ(IsSoundPlaying(SeHandles[104]), writable ? 1 : 0) << "spoilt " << spoilt;
     const std::vector<RecordedCall>& log = CallLog();
     const auto flash = std::find_if(log.begin(), log.end(), [](const RecordedCall& call) {
       return call.call == Call::SetBlendMode && call.Int(0) == 1 && call.Int(1) == 100;
@@ -74,7 +83,16 @@ TEST(FailedWrites, AScreenshotGivesItsSoundAndFlashOnlyWhenItWasWritten) {
     // The box's colour is made between the blend and the box.
     const bool flashed = log.end() - flash > 2 && (flash + 2)->call == Call::DrawRect && (flash + 2)->Int(2) == 1024 &&
                          (flash + 2)->Int(3) == 768;
-    EXPECT_EQ(flashed, writable) << "writable " << writable;
+    EXPECT_EQ(flashed, writable) << "spoilt " << spoilt;
+    if (spoil != Spoil::kDisk) continue;
+    const auto pictures = std::count_if(std::filesystem::directory_iterator(game.folder().path()), {},
+                                        [](const auto& entry) { return entry.path().extension() == ".bmp"; });
+    EXPECT_EQ(pictures, 0);
+    const std::string said = game.folder().Read("Log.txt");
+    const std::size_t line = said.find("ＢＭＰセーブ用ファイルの書き込みに失敗しました：VT");
+    ASSERT_NE(line, std::string::npos) << said;
+    const std::string written = said.substr(line, said.find("\r\n", line) - line);
+    EXPECT_TRUE(written.ends_with(".bmp（File too large）")) << written;
   }
 }
 
@@ -108,8 +126,12 @@ TEST(FailedWrites, AScreenshotGoesOnPastLinksThatComeAtItsName) {
     EXPECT_EQ(IsSoundPlaying(SeHandles[104]), atEveryName ? 0 : 1) << atEveryName;
     const std::string log = game.folder().Read("Log.txt");
     const std::size_t line = log.find(failed + "：" + linkedNames.back() + "（");
-    EXPECT_TRUE(log.find(failed) == line && log.rfind(failed) == line && (line == std::string::npos) != atEveryName);
-    EXPECT_TRUE(!atEveryName || log.find(stood, line) == log.find('\r', line) + 2 - stood.size()) << atEveryName;
+    EXPECT_EQ(line != std::string::npos, atEveryName) << "a line names the last name only when all were taken\n" << log;
+    EXPECT_EQ(log.find(failed), line) << "a failure is logged before the last name's\n" << log;
+    EXPECT_EQ(log.rfind(failed), line) << "a failure is logged after the last name's\n" << log;
+    if (!atEveryName || line == std::string::npos) continue;
+    const std::string said = log.substr(line, log.find("\r\n", line) + 2 - line);
+    EXPECT_TRUE(said.ends_with(stood)) << "the line does not say what stood there: " << said;
   }
 }
 

@@ -133,13 +133,14 @@ TEST_F(GraphicsTest, SavingReportsWhatItCouldNotDo) {
   ASSERT_EQ(SaveScreenToBmp(0, 0, 2, 2, "data\\Damage.bmp"), 0);
   EXPECT_EQ(scratch_.Read("Data/Damage.bmp").size(), 54u + 16u);
   EXPECT_EQ(scratch_.Read("Data/damage.bmp"), "the user's");
-  // A picture that cannot be written whole (a full disk) leaves no file, and fails.
+  // A picture that cannot be written whole (a full disk) leaves no file, and fails with
+  // the file's name and the reason.
   {
     const FileLimit fullDisk(RLIMIT_FSIZE, 60000);  // the log fits, 200 x 200 pixels do not
     EXPECT_EQ(SaveScreenToBmp(0, 0, 200, 200, "full.bmp"), -1);
   }
   EXPECT_FALSE(std::filesystem::exists("full.bmp"));
-  EXPECT_TRUE(LogHas("ＢＭＰセーブ用ファイルの書き込みに失敗しました"));
+  EXPECT_TRUE(LogHas("ＢＭＰセーブ用ファイルの書き込みに失敗しました：full.bmp（File too large）\r\n")) << Log();
 }
 
 // A screenshot made where none stood takes the mode of every file made so.
