@@ -138,6 +138,7 @@ TEST(SaveData, AFailedWriteKeepsThePreviousFile) {
   ScratchDirectory scratch;
   const std::vector<int> previous = DefaultWords();
   scratch.Write(kSaveFileName, EncodeWords(previous));
+  LoadSaveData();  // the file's size is this one's, not one an earlier test read
   TotalLevel = 77;
   {
     const FileLimit fullDisk(RLIMIT_FSIZE, 100);  // the 360 bytes do not fit
