@@ -1,6 +1,9 @@
 // The frame pacing on the virtual clock: a frame lasts its 17 ms plus the slow-down and
-// the replay speed, and the wait sleeps most of it instead of reading the timer all along.
+// the replay speed, and the wait sleeps to its deadline, across the millisecond timer's
+// wrap, instead of reading the timer all along.
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "core/frame_loop.h"
 #include "core/game_state.h"
@@ -9,41 +12,37 @@
 
 namespace {
 
-TEST(FramePacing, AFrameIsSleptAndOnlyItsLastMillisecondsAreSpun) {
-  struct Case {
+TEST(FramePacing, TheWaitSleepsToTheDeadlineWithoutReadingTheTimer) {
+  // The frame's start and the clock when the wait begins; the timer when it ends.
+  struct Frame {
     float slowdown;
     int offset;
-    int atLeast;
+    std::uint32_t startMs;
+    std::uint64_t nowMicroseconds;
+    std::uint32_t endsMs;
   };
-  for (const Case& frame : {Case{0.0f, 0, 17}, Case{2.5f, 0, 20}, Case{0.0f, 50, 67}, Case{0.0f, -8, 9}}) {
-    TestClockStart(5'000'000, 1'000);  // every read moves the clock 1 ms on
+  constexpr std::uint64_t kWrap = std::uint64_t{1} << 32;  // milliseconds
+  const Frame frames[] = {
+      {0.0f, 0, 5'000, 5'000'400, 5'017},
+      {2.2f, 0, 5'000, 5'000'900, 5'020},
+      {0.0f, 50, 5'000, 5'000'400, 5'067},
+      {0.0f, -8, 5'000, 5'000'400, 5'009},
+      {0.0f, 0, 5'000, 5'025'000, 5'025},  // late already
+      {0.0f, -1000, 5'000, 5'000'000, 5'000},
+      // The timer wrapped since the frame began, its deadline before the wrap.
+      {0.0f, 0, 0xFFFFFFE0u, (kWrap + 3) * 1000, 3},
+      // The frame began before the wrap and its deadline falls after it.
+      {0.0f, 0, 0xFFFFFFF8u, (kWrap - 6) * 1000, 9},
+  };
+  for (const Frame& frame : frames) {
+    TestClockStart(frame.nowMicroseconds, 10);  // a spin reads it hundreds of times a frame
     SlowdownMs = frame.slowdown;
     FrameWaitOffset = frame.offset;
-    FrameStartMs = static_cast<int>(GetMilliseconds());
+    FrameStartMs = static_cast<int>(frame.startMs);
     const std::uint64_t reads = TestClockReads();
     PaceFrame();
-    const int lasted = static_cast<int>(GetMilliseconds() - static_cast<std::uint32_t>(FrameStartMs));
-    EXPECT_GE(lasted, frame.atLeast) << frame.atLeast;
-    EXPECT_LE(lasted, frame.atLeast + 4) << frame.atLeast;
-    EXPECT_LE(TestClockReads() - reads, 5u) << frame.atLeast;
-  }
-  SlowdownMs = 0.0f;
-  FrameWaitOffset = 0;
-  TestClockStop();
-}
-
-TEST(FramePacing, TheWaitSleepsToTheDeadlineWithoutReadingTheTimer) {
-  struct Frame { float slowdown; int offset; std::uint64_t workMicroseconds; std::uint32_t lastsMs; };
-  for (const Frame& frame : {Frame{0.0f, 0, 400, 17}, Frame{2.2f, 0, 900, 20}, Frame{0.0f, 0, 25'000, 25},
-                             Frame{0.0f, -1000, 0, 0}}) {
-    TestClockStart(5'000'000 + frame.workMicroseconds, 10);  // a spin reads it hundreds of times a frame
-    SlowdownMs = frame.slowdown;
-    FrameWaitOffset = frame.offset;
-    FrameStartMs = 5'000;
-    const std::uint64_t reads = TestClockReads();
-    PaceFrame();
-    EXPECT_LE(TestClockReads() - reads, 1u) << frame.lastsMs;
-    EXPECT_EQ(GetMilliseconds(), 5'000u + frame.lastsMs);
+    EXPECT_LE(TestClockReads() - reads, 1u) << frame.endsMs;
+    EXPECT_EQ(GetMilliseconds(), frame.endsMs);
   }
   SlowdownMs = 0.0f;
   FrameWaitOffset = 0;
