@@ -24,6 +24,8 @@ void TestSetFileOpenHooks(void (*before)(), void (*after)());
 // Runs `hook` with the name just before an open that must make its file new tries to:
 // what another process may put at the name after the caller chose it. nullptr for none.
 void TestSetCreateNewHook(void (*hook)(const char* name));
+// Opens of files so far: every try to make a file and every open of one found counts.
+std::uint64_t TestFileOpens();
 
 // ---- Sound device: manual stepping of the mixer, capabilities, forced failures ----
 #include "dsound/sound_testing.h"

@@ -66,6 +66,14 @@ void GiveOwnersUse(int descriptor) {
   }
 }
 
+std::atomic<std::uint64_t> fileOpens{0};
+
+// Every open of a file, counted for the tests that watch how many a call costs.
+int OpenAt(int base, const std::string& path, int flags) {
+  fileOpens.fetch_add(1);
+  return ::openat(base, path.c_str(), flags, kNewFileMode);
+}
+
 void (*openHookBefore)() = nullptr;
 void (*openHookAfter)() = nullptr;
 void (*createNewHook)(const char* name) = nullptr;
@@ -88,12 +96,12 @@ int OpenOrMake(int base, const std::string& path, int flags) {
   for (int tries = 1;; ++tries) {
     int descriptor = -1;
     if (mayMake) {
-      descriptor = ::openat(base, path.c_str(), flags | O_EXCL, kNewFileMode);
+      descriptor = OpenAt(base, path, flags | O_EXCL);
       if (descriptor >= 0) GiveOwnersUse(descriptor);
       if (descriptor >= 0 || errno != EEXIST || (flags & O_EXCL) != 0) return descriptor;
     }
     if (mayMake) RunHook(openHookBefore);
-    descriptor = ::openat(base, path.c_str(), flags & ~O_CREAT);
+    descriptor = OpenAt(base, path, flags & ~O_CREAT);
     if (mayMake) RunHook(openHookAfter);
     if (descriptor >= 0 || errno != ENOENT || !mayMake || tries == kTries) return descriptor;
   }
@@ -153,6 +161,8 @@ void TestSetFileOpenHooks(void (*before)(), void (*after)()) {
 }
 
 void TestSetCreateNewHook(void (*hook)(const char* name)) { createNewHook = hook; }
+
+std::uint64_t TestFileOpens() { return fileOpens.load(); }
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {

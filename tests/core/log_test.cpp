@@ -187,34 +187,37 @@ TEST_F(LogFile, ALogMadeUnderAnyUmaskTakesEveryLine) {
   }
 }
 
-// The user's own log that stood is emptied where it stands, whatever the umask: it keeps
-// its mode, its group (another of the user's) and its links.
-TEST_F(LogFile, ALogThatStoodKeepsItsModeGroupAndLinks) {
-  const std::pair<mode_t, std::optional<gid_t>> cases[] = {{0600, getegid()}, {0640, AnotherGroupOfTheUser()}};
-  for (const auto& [mode, group] : cases) {
-    if (!group) GTEST_SKIP() << "the user is in no other group";
-    SCOPED_TRACE(testing::Message() << std::oct << mode << ", group " << std::dec << *group);
-    const std::string said = StandardErrorOfLogWrites(
-        true,
-        [&, mode = mode, group = *group] {
-          std::filesystem::remove("Log.txt"), std::filesystem::remove("Log-link.txt");
-          scratch_.Write("Log.txt", "old"), chmod("Log.txt", mode), chown("Log.txt", geteuid(), group);
-          std::filesystem::create_hard_link("Log.txt", "Log-link.txt");
-        },
-        geteuid(), 022);
-    struct stat log {};
-    EXPECT_EQ(stat("Log.txt", &log), 0);
-    EXPECT_EQ(log.st_mode & 07777, mode) << std::oct << (log.st_mode & 07777);
-    EXPECT_EQ(log.st_gid, *group);
-    EXPECT_EQ(scratch_.Read("Log-link.txt"), "0:a\r\n0:b\r\n");
-    EXPECT_EQ(said, "");
-  }
+// The user's own log that stood (of `mode` and `group`, with a second link) is emptied
+// where it stands, whatever the umask: it keeps its mode, its group and its links.
+void ExpectALogThatStoodKeptAsItWas(const ScratchDirectory& scratch, mode_t mode, gid_t group) {
+  const std::string said = StandardErrorOfLogWrites(
+      true,
+      [&] {
+        std::filesystem::remove("Log.txt"), std::filesystem::remove("Log-link.txt");
+        scratch.Write("Log.txt", "old"), chmod("Log.txt", mode), chown("Log.txt", geteuid(), group);
+        std::filesystem::create_hard_link("Log.txt", "Log-link.txt");
+      },
+      geteuid(), 022);
+  struct stat log {};
+  EXPECT_EQ(stat("Log.txt", &log), 0);
+  EXPECT_EQ(log.st_mode & 07777, mode) << std::oct << (log.st_mode & 07777);
+  EXPECT_EQ(log.st_gid, group);
+  EXPECT_EQ(scratch.Read("Log-link.txt"), "0:a\r\n0:b\r\n");
+  EXPECT_EQ(said, "");
+}
+
+TEST_F(LogFile, ALogThatStoodKeepsItsModeAndLinks) { ExpectALogThatStoodKeptAsItWas(scratch_, 0600, getegid()); }
+
+TEST_F(LogFile, ALogThatStoodKeepsAnotherGroupOfTheUser) {
+  const std::optional<gid_t> group = AnotherGroupOfTheUser();
+  if (!group) GTEST_SKIP() << "the user is in no other group";
+  ExpectALogThatStoodKeptAsItWas(scratch_, 0640, *group);
 }
 
 // A log that cannot be opened (the user's own link that leads nowhere, FIFO or read-only
-// file at its name) costs each line one open, and is said once.
+// file at its name) costs each line one open: the try to make the file, which finds the
+// name taken, and the open of what stands there. It is said once.
 TEST_F(LogFile, ALineToALogThatCannotBeOpenedTriesOneOpen) {
-  static int opens = 0;
   const std::pair<std::string, std::function<void()>> cases[] = {
       {"a link", [] { symlink("nowhere.txt", "Log.txt"); }},
       {"a FIFO", [] { mkfifo("Log.txt", 0644); }},
@@ -225,12 +228,11 @@ TEST_F(LogFile, ALineToALogThatCannotBeOpenedTriesOneOpen) {
     std::filesystem::remove("Log.txt");
     plant();
     testing::internal::CaptureStderr();
-    opens = 0;
-    TestSetFileOpenHooks([] { ++opens; }, nullptr);
+    const std::uint64_t opensBefore = TestFileOpens();
     for (const char* text : {"a\n", "b\n"}) LogWrite(text);
-    TestSetFileOpenHooks(nullptr, nullptr);
+    const std::uint64_t opens = TestFileOpens() - opensBefore;
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(opens, 2u * 2u);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   }
 }
