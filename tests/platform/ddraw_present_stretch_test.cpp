@@ -1,14 +1,17 @@
-// A frame on a larger display shows as pixman's own filters stretch it (centred; the whole multiple
-// by nearest neighbour, the rest bilinear) on either output at any thread count; windowed, unchanged.
+// A frame on a larger display shows stretched as a monitor shows a lower mode (centred; the
+// whole multiple by nearest neighbour, the rest bilinear) on either output at any thread
+// count, and on a display of 16-bit pixels; windowed, unchanged. What each should show is
+// worked out pixel by pixel here, by none of the stretch's own means.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <pixman.h>
 
 #include <algorithm>
-#include <random>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "../support/draw_threads.h"
+#include "ddraw/frame_stretch.h"
 #include "ddraw/presenter.h"
 #include "testing.h"
 #include "window/hwnd.h"
@@ -39,36 +42,99 @@ constexpr StretchCase kCases[] = {
     {"windowed by a renderer", 1024, 768, k32, 1024, 768, true, {0, 0, 1024, 768}, 1},
 };
 
-// `source` over `at` in `target`, by nearest neighbour where `at` is a whole multiple of it.
-void Composite(pixman_image_t* source, pixman_image_t* target, const SDL_Rect& at) {
-  const int width = pixman_image_get_width(source), height = pixman_image_get_height(source);
-  pixman_transform_t scale;
-  pixman_transform_init_scale(&scale, pixman_double_to_fixed(static_cast<double>(width) / at.w),
-                              pixman_double_to_fixed(static_cast<double>(height) / at.h));
-  pixman_image_set_transform(source, &scale);
-  const bool whole = at.w % width == 0 && at.h % height == 0;
-  pixman_image_set_filter(source, whole ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-  pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, at.x, at.y, at.w, at.h);
+// A frame whose neighbouring pixels differ by a few levels only, so that a sample taken a
+// fraction of a pixel away, or by the other filter, shows beyond the level allowed for
+// rounding. 32-bit pixels, or 16-bit ones two to a word.
+struct Frame {
+  int width, height;
+  DDrawPixelKind kind;
+  int pitch;
+  std::vector<std::uint32_t> words;
+};
+
+std::uint32_t Wave(int t) {
+  t %= 510;
+  return static_cast<std::uint32_t>(t < 256 ? t : 510 - t);
 }
 
-// What the display should show, by pixman alone.
-std::vector<std::uint32_t> Expected(const StretchCase& c, std::vector<std::uint32_t> frame, int pitch) {
-  std::vector<std::uint32_t> shown(static_cast<std::size_t>(c.outputWidth) * c.outputHeight, 0);
-  const pixman_format_code_t format = c.kind == k32 ? PIXMAN_x8r8g8b8 : PIXMAN_r5g6b5;
-  pixman_image_t* images[] = {
-      pixman_image_create_bits(format, c.frameWidth, c.frameHeight, frame.data(), pitch),
-      pixman_image_create_bits(PIXMAN_x8r8g8b8, c.frameWidth * c.multiple, c.frameHeight * c.multiple, nullptr, 0),
-      pixman_image_create_bits(PIXMAN_x8r8g8b8, c.outputWidth, c.outputHeight, shown.data(), c.outputWidth * 4)};
-  Composite(images[0], images[1], {0, 0, c.frameWidth * c.multiple, c.frameHeight * c.multiple});
-  Composite(images[1], images[2], c.shown);
-  for (pixman_image_t* image : images) pixman_image_unref(image);
-  for (std::uint32_t& pixel : shown) pixel &= 0xFFFFFF;
+Frame MakeFrame(int width, int height, DDrawPixelKind kind) {
+  Frame frame{width, height, kind, width * (kind == k32 ? 4 : 2), {}};
+  frame.words.resize(static_cast<std::size_t>(frame.pitch / 4) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t red = Wave(11 * x + 3 * y), green = Wave(13 * y + 2 * x), blue = Wave(7 * x + 9 * y + 100);
+      const std::size_t at = static_cast<std::size_t>(y) * width + x;
+      if (kind == k32) frame.words[at] = red << 16 | green << 8 | blue;
+      else reinterpret_cast<std::uint16_t*>(frame.words.data())[at] = (red >> 3) << 11 | (green >> 2) << 5 | blue >> 3;
+    }
+  }
+  return frame;
+}
+
+// A 5-6-5 pixel as 0xRRGGBB, each channel widened by repeating its top bits.
+std::uint32_t Widened565(std::uint16_t pixel) {
+  const std::uint32_t red = pixel >> 11, green = (pixel >> 5) & 63, blue = pixel & 31;
+  return (red << 3 | red >> 2) << 16 | (green << 2 | green >> 4) << 8 | (blue << 3 | blue >> 2);
+}
+
+std::uint32_t PixelOf(const Frame& frame, int x, int y) {
+  const std::size_t at = static_cast<std::size_t>(y) * frame.width + x;
+  return frame.kind == k32 ? frame.words[at] : Widened565(reinterpret_cast<const std::uint16_t*>(frame.words.data())[at]);
+}
+
+// What an output of `width` x `height` shows: the frame at the whole multiple `place` holds
+// (each pixel repeated), and each pixel of `place` weighing the four pixels of that nearest
+// its centre's place (beyond the edges, the edges' own); black outside `place`.
+std::vector<std::uint32_t> Reference(const Frame& frame, int width, int height, const SDL_Rect& place, int multiple) {
+  std::vector<std::uint32_t> shown(static_cast<std::size_t>(width) * height, 0);
+  const int wide = frame.width * multiple, high = frame.height * multiple;
+  const auto at = [&](int x, int y) {
+    return PixelOf(frame, std::clamp(x, 0, wide - 1) / multiple, std::clamp(y, 0, high - 1) / multiple);
+  };
+  for (int y = place.y; y < place.y + place.h; ++y) {
+    const double v = (y - place.y + 0.5) * high / place.h - 0.5, down = v - std::floor(v);
+    const int top = static_cast<int>(std::floor(v));
+    for (int x = place.x; x < place.x + place.w; ++x) {
+      const double u = (x - place.x + 0.5) * wide / place.w - 0.5, across = u - std::floor(u);
+      const int left = static_cast<int>(std::floor(u));
+      const std::uint32_t corners[] = {at(left, top), at(left + 1, top), at(left, top + 1), at(left + 1, top + 1)};
+      std::uint32_t& pixel = shown[static_cast<std::size_t>(y) * width + x];
+      for (const int shift : {16, 8, 0}) {
+        const auto level = [&](int corner) { return static_cast<double>((corners[corner] >> shift) & 0xFF); };
+        const double mixed = (1 - down) * ((1 - across) * level(0) + across * level(1)) +
+                             down * ((1 - across) * level(2) + across * level(3));
+        pixel |= static_cast<std::uint32_t>(std::lround(mixed)) << shift;
+      }
+    }
+  }
   return shown;
 }
 
+// Whether every channel of every pixel shown is within one level of the reference, at
+// the display's depth of each channel (bits of red, green, blue).
+::testing::AssertionResult WithinALevel(const std::vector<std::uint32_t>& shown,
+                                        const std::vector<std::uint32_t>& reference, int width,
+                                        const int (&bits)[3] = {8, 8, 8}) {
+  if (shown.size() != reference.size()) return ::testing::AssertionFailure() << "sizes " << shown.size();
+  std::size_t differing = 0, first = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    bool near = true;
+    for (int channel = 0; channel < 3; ++channel) {
+      const int shift = 16 - 8 * channel, drop = 8 - bits[channel];
+      const int got = static_cast<int>((shown[i] >> shift & 0xFF) >> drop);
+      near = near && std::abs(got - static_cast<int>((reference[i] >> shift & 0xFF) >> drop)) <= 1;
+    }
+    if (!near && differing++ == 0) first = i;
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  ::testing::Message where;
+  where << differing << " pixels differ, the first at (" << first % width << ", " << first / width << "): 0x"
+        << std::hex << shown[first] << " for 0x" << reference[first];
+  return ::testing::AssertionFailure() << where;
+}
+
 // The frame shown once in a new window of the output's size.
-std::vector<std::uint32_t> Shown(const StretchCase& c, std::vector<std::uint32_t>& frame, int pitch) {
+std::vector<std::uint32_t> Shown(const StretchCase& c, Frame& frame) {
   EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   DDrawTestCapturePresents(true);
   HWND__ window{};
@@ -78,7 +144,7 @@ std::vector<std::uint32_t> Shown(const StretchCase& c, std::vector<std::uint32_t
   {
     WindowPresenter presenter(&window);
     const RECT whole{0, 0, c.frameWidth, c.frameHeight};
-    presenter.Show({reinterpret_cast<BYTE*>(frame.data()), pitch, static_cast<DWORD>(c.frameWidth),
+    presenter.Show({reinterpret_cast<BYTE*>(frame.words.data()), frame.pitch, static_cast<DWORD>(c.frameWidth),
                     static_cast<DWORD>(c.frameHeight), c.kind, 0},
                    whole, whole);
     EXPECT_TRUE(DDrawTestLastPresentedFrame(&image));
@@ -92,15 +158,34 @@ std::vector<std::uint32_t> Shown(const StretchCase& c, std::vector<std::uint32_t
 
 using PresentStretch = ::testing::TestWithParam<StretchCase>;
 
-TEST_P(PresentStretch, ShowsWhatPixmanStretches) {
+TEST_P(PresentStretch, ShowsTheFrameStretchedAsAMonitorWould) {
   const StretchCase& c = GetParam();
-  const int pitch = c.frameWidth * (c.kind == k32 ? 4 : 2);
-  std::vector<std::uint32_t> frame(static_cast<std::size_t>(pitch / 4) * c.frameHeight);
-  std::generate(frame.begin(), frame.end(), std::mt19937(7));  // each filter and misplaced sample shows
-  const auto shown = ExpectTilesMatchTheSerialDrawing([&] { return Shown(c, frame, pitch); }, c.what, {1, 2});
-  EXPECT_TRUE(SameValues(shown, Expected(c, frame, pitch), c.outputWidth)) << c.what;
+  Frame frame = MakeFrame(c.frameWidth, c.frameHeight, c.kind);
+  const auto shown = ExpectTilesMatchTheSerialDrawing([&] { return Shown(c, frame); }, c.what, {1, 2});
+  EXPECT_TRUE(WithinALevel(shown, Reference(frame, c.outputWidth, c.outputHeight, c.shown, c.multiple), c.outputWidth))
+      << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PresentStretch, ::testing::ValuesIn(kCases));
+
+// No output of the window system has 16-bit pixels: such a display is given to the stretch
+// itself, which goes through 32-bit pixels and puts the picture in its place.
+TEST(FrameStretchOnA16BitDisplay, ShowsTheFrameCentred) {
+  for (const StretchCase& c : {kCases[0], kCases[3]}) {
+    const Frame frame = MakeFrame(c.frameWidth, c.frameHeight, c.kind);
+    std::vector<std::uint16_t> display(static_cast<std::size_t>(c.outputWidth) * c.outputHeight, 0);
+    FrameStretch stretch;
+    ASSERT_TRUE(stretch.Stretch({const_cast<std::uint32_t*>(frame.words.data()), frame.pitch, frame.width,
+                                 frame.height, SDL_PIXELFORMAT_RGB888},
+                                {0, 0, frame.width, frame.height},
+                                {display.data(), c.outputWidth * 2, c.outputWidth, c.outputHeight, SDL_PIXELFORMAT_RGB565},
+                                c.shown));
+    std::vector<std::uint32_t> shown(display.size());
+    std::transform(display.begin(), display.end(), shown.begin(), Widened565);
+    EXPECT_TRUE(WithinALevel(shown, Reference(frame, c.outputWidth, c.outputHeight, c.shown, c.multiple),
+                             c.outputWidth, {5, 6, 5}))
+        << c.what;
+  }
+}
 
 }  // namespace
