@@ -31,8 +31,13 @@ rm -rf "$temporary"
 # Where the test programs count their cases: outside the /tmp they are given.
 tally="$root/build-sanitize/tests-tally"
 : >"$tally"
+# Each test program runs its cases in an order shuffled by one seed a run, said first, so
+# that a case leaning on what another left fails; VANTOREL_TEST_SEED=<seed> repeats it.
+seed=${VANTOREL_TEST_SEED:-$((RANDOM % 99999 + 1))}
+echo "test.sh: the cases' order is shuffled by seed $seed"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 \
-   VANTOREL_TEST_TALLY="$tally" tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs") |
+   GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" VANTOREL_TEST_TALLY="$tally" \
+   tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs") |
   tee "$summary" || status=$?
 # The clone's own path, where it lies under /tmp, is kept for the tests at its place.
 clone=$(realpath build-sanitize)
@@ -63,6 +68,7 @@ if [[ -n $left ]]; then
   exit 1
 fi
 if ((status != 0)); then
+  echo "test.sh: the cases ran in the order of seed $seed (VANTOREL_TEST_SEED=$seed repeats it)" >&2
   summarise
   exit "$status"
 fi
