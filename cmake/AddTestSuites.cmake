@@ -1,6 +1,6 @@
 # Run after a test program is built (cmake -P): writes TESTS_FILE, which registers one
 # CTest test per GoogleTest suite of PROGRAM (its tests filtered by "<suite>.*"), run in
-# WORKING_DIRECTORY and labelled LABEL.
+# WORKING_DIRECTORY, labelled LABEL and ended as failed after TIMEOUT seconds.
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${result}):\n${listing}")
@@ -13,7 +13,8 @@ foreach(line IN LISTS listing)
   if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
     set(suite ${CMAKE_MATCH_1})
     string(APPEND script "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-           "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] LABELS ${LABEL})\n")
+           "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] LABELS ${LABEL}"
+           " TIMEOUT ${TIMEOUT})\n")
   endif()
 endforeach()
 file(WRITE ${TESTS_FILE} "${script}")

@@ -67,13 +67,14 @@ function(vantorel_test_folder name label)
   endif()
   if(ARG_WHOLE_GAME)
     include(GoogleTest)
-    gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} PROPERTIES LABELS ${label} TIMEOUT ${VANTOREL_TEST_TIME_LIMIT} DISCOVERY_TIMEOUT 60)
     return()
   endif()
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD BYPRODUCTS ${suites}
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D TESTS_FILE=${suites} -D LABEL=${label}
-            -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake
+            -D TIMEOUT=${VANTOREL_TEST_TIME_LIMIT} -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake
     VERBATIM)
   set(include_suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(WRITE ${include_suites} "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\nelse()\n"

@@ -1,0 +1,15 @@
+# How long a test may run before ctest ends it as failed, so that a test that hangs fails
+# the run within minutes and names itself. A limit is several times the test's usual time
+# in the sanitizer build on 8 cores, where the test command runs it; a machine of fewer
+# cores is taken to be as much slower (one of 2 cores, four times) and given as much longer.
+#   vantorel_time_limit(variable seconds): `seconds` on this machine, in `variable`.
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+math(EXPR VANTOREL_TEST_TIME_SCALE "(8 + ${cores} - 1) / ${cores}")
+function(vantorel_time_limit variable seconds)
+  math(EXPR limit "${seconds} * ${VANTOREL_TEST_TIME_SCALE}")
+  set(${variable} ${limit} PARENT_SCOPE)
+endfunction()
+
+# Every test's, unless it is given its own: a unit test suite (its cases in one process),
+# a script or a whole-game run takes at most about two minutes with every core busy.
+vantorel_time_limit(VANTOREL_TEST_TIME_LIMIT 300)
