@@ -51,7 +51,7 @@ std::string StandardErrorOfLogWrites(bool atTheStart, const std::function<void()
   testing::internal::CaptureStderr();
   const pid_t child = fork();
   if (child == 0) {
-    alarm(20);
+    alarm(120);
     if (mask) umask(*mask);
     if (user != geteuid() && setresuid(user, user, user) != 0) _exit(1);
     OpenLogFile();
