@@ -77,33 +77,47 @@ std::uint32_t Widened565(std::uint16_t pixel) {
   return (red << 3 | red >> 2) << 16 | (green << 2 | green >> 4) << 8 | (blue << 3 | blue >> 2);
 }
 
-std::uint32_t PixelOf(const Frame& frame, int x, int y) {
-  const std::size_t at = static_cast<std::size_t>(y) * frame.width + x;
-  return frame.kind == k32 ? frame.words[at] : Widened565(reinterpret_cast<const std::uint16_t*>(frame.words.data())[at]);
+// Where each of `count` pixels across a place samples `size` frame pixels at `multiple`
+// times their size: the frame pixels under its two nearest pixels there (beyond the edges,
+// the edges' own), and the weight of the second.
+struct Sample {
+  int first, second;
+  double weight;
+};
+std::vector<Sample> Samples(int count, int size, int multiple) {
+  std::vector<Sample> samples(static_cast<std::size_t>(count));
+  const int wide = size * multiple;
+  for (int i = 0; i < count; ++i) {
+    const double at = (i + 0.5) * wide / count - 0.5, before = std::floor(at);
+    const int near = static_cast<int>(before);
+    samples[i] = {std::clamp(near, 0, wide - 1) / multiple, std::clamp(near + 1, 0, wide - 1) / multiple, at - before};
+  }
+  return samples;
 }
 
 // What an output of `width` x `height` shows: the frame at the whole multiple `place` holds
 // (each pixel repeated), and each pixel of `place` weighing the four pixels of that nearest
-// its centre's place (beyond the edges, the edges' own); black outside `place`.
+// its centre's place; black outside `place`.
 std::vector<std::uint32_t> Reference(const Frame& frame, int width, int height, const SDL_Rect& place, int multiple) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(frame.width) * frame.height);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = frame.kind == k32 ? frame.words[i] : Widened565(reinterpret_cast<const std::uint16_t*>(frame.words.data())[i]);
+  }
+  const std::vector<Sample> columns = Samples(place.w, frame.width, multiple);
+  const std::vector<Sample> rows = Samples(place.h, frame.height, multiple);
   std::vector<std::uint32_t> shown(static_cast<std::size_t>(width) * height, 0);
-  const int wide = frame.width * multiple, high = frame.height * multiple;
-  const auto at = [&](int x, int y) {
-    return PixelOf(frame, std::clamp(x, 0, wide - 1) / multiple, std::clamp(y, 0, high - 1) / multiple);
-  };
-  for (int y = place.y; y < place.y + place.h; ++y) {
-    const double v = (y - place.y + 0.5) * high / place.h - 0.5, down = v - std::floor(v);
-    const int top = static_cast<int>(std::floor(v));
-    for (int x = place.x; x < place.x + place.w; ++x) {
-      const double u = (x - place.x + 0.5) * wide / place.w - 0.5, across = u - std::floor(u);
-      const int left = static_cast<int>(std::floor(u));
-      const std::uint32_t corners[] = {at(left, top), at(left + 1, top), at(left, top + 1), at(left + 1, top + 1)};
-      std::uint32_t& pixel = shown[static_cast<std::size_t>(y) * width + x];
+  for (int y = 0; y < place.h; ++y) {
+    const Sample& row = rows[y];
+    const std::uint32_t* above = &pixels[static_cast<std::size_t>(row.first) * frame.width];
+    const std::uint32_t* below = &pixels[static_cast<std::size_t>(row.second) * frame.width];
+    std::uint32_t* out = &shown[static_cast<std::size_t>(place.y + y) * width + place.x];
+    for (int x = 0; x < place.w; ++x) {
+      const Sample& column = columns[x];
       for (const int shift : {16, 8, 0}) {
-        const auto level = [&](int corner) { return static_cast<double>((corners[corner] >> shift) & 0xFF); };
-        const double mixed = (1 - down) * ((1 - across) * level(0) + across * level(1)) +
-                             down * ((1 - across) * level(2) + across * level(3));
-        pixel |= static_cast<std::uint32_t>(std::lround(mixed)) << shift;
+        const auto level = [shift](std::uint32_t pixel) { return static_cast<double>(pixel >> shift & 0xFF); };
+        const double top = level(above[column.first]) * (1 - column.weight) + level(above[column.second]) * column.weight;
+        const double bottom = level(below[column.first]) * (1 - column.weight) + level(below[column.second]) * column.weight;
+        out[x] |= static_cast<std::uint32_t>(std::lround(top * (1 - row.weight) + bottom * row.weight)) << shift;
       }
     }
   }
