@@ -17,9 +17,10 @@ trap 'rm -f "$summary"' EXIT
 # of them reaches is reported.
 bash scripts/build.sh build -DVANTOREL_BENCH=ON --target game/all tools/all bench/all dist/all with_private_temporary
 # The game installed from the normal build into a temporary prefix, run from there, and
-# its Debian package; a failure fails the command at its end.
+# its Debian package: one case of the summary; a failure fails the command at its end.
 status=0
-bash tests/scripts/install_test.sh build build/tests/with_private_temporary || status=$?
+installed=1
+bash tests/scripts/install_test.sh build build/tests/with_private_temporary || installed=0 status=1
 bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
 # A test runs on each core, so each draws its frames with two threads: the tiles are
 # still drawn side by side, and the cores are not shared out among eight times as many
@@ -49,10 +50,10 @@ rm -rf "$temporary"
 # The cases skipped and why (those that need root or another user, run as anyone else),
 # then the summary, in cases: each test program's own count from the tally, a CTest test
 # without one (a script, or a program ended before it could count) as one case. A program
-# that failed counts at least one case failed.
+# that failed counts at least one case failed. The install is one case.
 summarise() {
   grep '^skipped ' "$tally" | sort || true
-  awk 'FILENAME == ARGV[1] { if ($1 == "cases") { counted[$2] = 1; p[$2] = $3; f[$2] = $4; s[$2] = $5 }; next }
+  awk -v installed="$installed" 'FILENAME == ARGV[1] { if ($1 == "cases") { counted[$2] = 1; p[$2] = $3; f[$2] = $4; s[$2] = $5 }; next }
        match($0, /Test +#[0-9]+: /) {
          split(substr($0, RSTART + RLENGTH), rest, " ")
          name = rest[1]; ok = / Passed /
@@ -60,7 +61,8 @@ summarise() {
            passed += p[name]; skipped += s[name]; failed += (ok || f[name] > 0) ? f[name] : 1
          } else if (ok) passed++; else failed++
        }
-       END { printf "tests: %d passed, %d failed, %d skipped\n", passed, failed, skipped }' "$tally" "$summary"
+       END { passed += installed; failed += !installed
+             printf "tests: %d passed, %d failed, %d skipped\n", passed, failed, skipped }' "$tally" "$summary"
 }
 if [[ -n $left ]]; then
   echo "test.sh: the tests left in /tmp or /run/user: $left" >&2
