@@ -71,9 +71,11 @@ function(vantorel_test_folder name label)
     return()
   endif()
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  # A program built for another processor is listed and run through its emulator.
+  string(REPLACE ";" " " emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   add_custom_command(TARGET ${name} POST_BUILD BYPRODUCTS ${suites}
-    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D TESTS_FILE=${suites} -D LABEL=${label}
-            -D TIMEOUT=${VANTOREL_TEST_TIME_LIMIT} -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D "EMULATOR=${emulator}" -D TESTS_FILE=${suites}
+            -D LABEL=${label} -D TIMEOUT=${VANTOREL_TEST_TIME_LIMIT} -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake
     VERBATIM)
   set(include_suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)

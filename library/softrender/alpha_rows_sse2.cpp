@@ -2,7 +2,7 @@
 // that picks the AVX2 form (compiled, like this file, for the baseline processor).
 #include "softrender/alpha_row_vector.h"
 
-#ifdef __SSE2__
+#include "simd/avx2_present.h"
 #include "softrender/alpha_rows.h"
 #include "softrender/sse2_lanes.h"
 
@@ -12,19 +12,4 @@ int AlphaCopyVector32Sse2(std::uint8_t* d, std::ptrdiff_t dPitch, const std::uin
                : AlphaCopyVectorBody<Sse2Lanes, false>(d, dPitch, s, sPitch, width, height);
 }
 
-#else
-
-int AlphaCopyVector32Sse2(std::uint8_t*, std::ptrdiff_t, const std::uint8_t*, std::ptrdiff_t, int, int, bool) {
-  return 0;
-}
-
-#endif
-
-bool CpuHasAvx2() {
-#if defined(__x86_64__) || defined(__i386__)
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-#else
-  return false;
-#endif
-}
+bool CpuHasAvx2() { return ProcessorHasAvx2(); }

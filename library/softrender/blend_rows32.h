@@ -31,7 +31,6 @@ constexpr bool IsBytewiseOp(int op) { return op == BLEND_OP_ADD_BYTES || op == B
 template <int Op, int Form, bool Trans>
 int BlendRow32Avx2(std::uint8_t* d, const std::uint32_t* s, int count, std::uint32_t p, std::uint32_t key);
 
-#if defined(__SSE2__) || defined(__AVX2__)
 // Internal linkage: the AVX2 unit builds these for its own lanes, and no copy built
 // for a wider instruction set may stand in for the baseline's.
 namespace {
@@ -144,7 +143,6 @@ int BlendGroups(std::uint8_t* d, const std::uint32_t* s, int count, std::uint32_
 
 }  // namespace blend_rows32
 }  // namespace
-#endif
 
 template <int Op, int Form, bool Trans>
 void BlendRow32(std::uint8_t* d, const std::uint32_t* s, int count, const SourceDraw& draw) {
@@ -161,16 +159,10 @@ void BlendRow32(std::uint8_t* d, const std::uint32_t* s, int count, const Source
     if (x < count) DrawLastPixels<8>(d + 4 * x, bytes + 4 * x, count - x, groups);
     return;
   }
-#ifdef __SSE2__
   const auto groups = [&draw](std::uint8_t* to, const std::uint8_t* from, int n) {
     return blend_rows32::BlendGroups<Sse2Lanes, Op, Form, Trans>(to, reinterpret_cast<const std::uint32_t*>(from), n,
                                                                  draw.rows.p, draw.key);
   };
   const int x = groups(d, bytes, count);
   if (x < count) DrawLastPixels<Sse2Lanes::kPixels>(d + 4 * x, bytes + 4 * x, count - x, groups);
-#else
-  for (int x = 0; x < count; ++x) {
-    DrawSourcePixel<PIXEL_KIND_32, Form, Op, false, true, Trans>(d + 4 * x, bytes + 4 * x, 0, draw);
-  }
-#endif
 }

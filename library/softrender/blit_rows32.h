@@ -19,7 +19,6 @@ inline void CopyRow32(std::uint8_t* d, const std::uint8_t* s, int count) {
 
 // Copies the pixels whose whole 32-bit value differs from key.
 inline void KeyedCopyRow32(std::uint8_t* d, const std::uint8_t* s, int count, std::uint32_t key) {
-#ifdef __SSE2__
   using L = Sse2Lanes;
   const auto groups = [key](std::uint8_t* to, const std::uint8_t* from, int n) {
     const auto keys = L::Set32(key);
@@ -39,13 +38,6 @@ inline void KeyedCopyRow32(std::uint8_t* d, const std::uint8_t* s, int count, st
   };
   const int x = groups(d, s, count);
   if (x < count) DrawLastPixels<L::kPixels>(d + 4 * x, s + 4 * x, count - x, groups);
-#else
-  for (int x = 0; x < count; ++x) {
-    std::uint32_t v;
-    std::memcpy(&v, s + 4 * x, 4);
-    if (v != key) std::memcpy(d + 4 * x, &v, 4);
-  }
-#endif
 }
 
 // Mode 0, untinted, no blend graph, from an alpha source, over a width x height

@@ -1,12 +1,11 @@
-// The lane type of the vector rows on SSE2 (every x86-64 processor): four 32-bit
-// pixels to a register. The rows are written once against a lane type; the AVX2 file
-// has the same operations eight pixels wide.
+// The lane type of the vector rows on SSE2 (every x86-64 processor; SIMDe's NEON for
+// it on arm64): four 32-bit pixels to a register. The rows are written once against a
+// lane type; the AVX2 file has the same operations eight pixels wide.
 #pragma once
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-
 #include <cstdint>
+
+#include "simd/sse2_intrinsics.h"
 
 // Internal linkage: a file built for AVX2 that includes this must not hand its own
 // compiled copies of these to the baseline's callers.
@@ -52,5 +51,3 @@ struct Sse2Lanes {
 };
 
 }  // namespace
-
-#endif

@@ -47,32 +47,26 @@ class TexelShown {
 
   // From column x rightwards, before end: where the whole hidden groups stop.
   int PassHiddenRight(const std::uint8_t* row, int x, int end) const {
-#ifdef __SSE2__
     if constexpr (kWords) {
       while (x + Sse2Lanes::kPixels <= end && AllHidden(row + 4 * x)) x += Sse2Lanes::kPixels;
     }
-#endif
     return x;
   }
 
   // From the exclusive end leftwards: the new exclusive end.
   int PassHiddenLeft(const std::uint8_t* row, int end) const {
-#ifdef __SSE2__
     if constexpr (kWords) {
       while (end >= Sse2Lanes::kPixels && AllHidden(row + 4 * (end - Sse2Lanes::kPixels))) end -= Sse2Lanes::kPixels;
     }
-#endif
     return end;
   }
 
  private:
-#ifdef __SSE2__
   bool AllHidden(const std::uint8_t* group) const {
     using L = Sse2Lanes;
     return L::ByteMask(L::Equal32(L::And(L::Load(group), L::Set32(hiddenMask_)), L::Set32(hiddenKey_))) ==
            L::kAllBytes;
   }
-#endif
 
   std::uint32_t key_;
   // 32-bit texels are hidden where (word & mask) == key.

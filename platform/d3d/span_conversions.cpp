@@ -3,13 +3,12 @@
 // dropping the low ones, unused bits written as 1.
 #include "d3d/span_conversions.h"
 
-#include <emmintrin.h>
-
 #include <cstdint>
 #include <cstring>
 
 #include "d3d/colour_math.h"
 #include "d3d/texel_gather.h"
+#include "simd/sse2_intrinsics.h"
 
 namespace {
 
@@ -33,10 +32,11 @@ template <DDrawPixelKind Kind>
 [[gnu::always_inline]] inline void WidenBlock(const std::uint16_t* in, DWORD* out) {
   constexpr ChannelLayout c = ChannelsOf(Kind);
   __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-  __m128i greenBlue = _mm_or_si128(WidenField<c.bShift, c.bBits>(pixels),
-                                   _mm_slli_epi16(WidenField<c.gShift, c.gBits>(pixels), 8));
-  __m128i alphaRed = _mm_or_si128(WidenField<c.rShift, c.rBits>(pixels),
-                                  _mm_slli_epi16(WidenField<c.aShift, c.aBits>(pixels), 8));
+  // (a template's arguments in parentheses: the intrinsics may be macros)
+  __m128i greenBlue = _mm_or_si128((WidenField<c.bShift, c.bBits>(pixels)),
+                                   _mm_slli_epi16((WidenField<c.gShift, c.gBits>(pixels)), 8));
+  __m128i alphaRed = _mm_or_si128((WidenField<c.rShift, c.rBits>(pixels)),
+                                  _mm_slli_epi16((WidenField<c.aShift, c.aBits>(pixels)), 8));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(greenBlue, alphaRed));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(greenBlue, alphaRed));
 }
@@ -68,8 +68,8 @@ __m128i NarrowField(__m128i argb) {
 template <DDrawPixelKind Kind>
 __m128i NarrowLanes(__m128i argb) {
   constexpr ChannelLayout c = ChannelsOf(Kind);
-  __m128i raw = _mm_or_si128(_mm_or_si128(NarrowField<24, c.aBits, c.aShift>(argb), NarrowField<16, c.rBits, c.rShift>(argb)),
-                             _mm_or_si128(NarrowField<8, c.gBits, c.gShift>(argb), NarrowField<0, c.bBits, c.bShift>(argb)));
+  __m128i raw = _mm_or_si128(_mm_or_si128((NarrowField<24, c.aBits, c.aShift>(argb)), (NarrowField<16, c.rBits, c.rShift>(argb))),
+                             _mm_or_si128((NarrowField<8, c.gBits, c.gShift>(argb)), (NarrowField<0, c.bBits, c.bShift>(argb))));
   raw = _mm_or_si128(raw, _mm_set1_epi32(static_cast<int>(c.unusedBits)));
   return _mm_srai_epi32(_mm_slli_epi32(raw, 16), 16);  // sign-extended, so that packing keeps the bits
 }

@@ -6,6 +6,7 @@
 #include "d3d/span_fast_kernels.h"
 #include "d3d/span_conversions.h"
 #include "d3d/test_controls.h"
+#include "simd/avx2_present.h"
 
 #include <climits>
 
@@ -41,10 +42,7 @@ bool TurnedRowsIndex(const TextureSampler& t) {
          std::int64_t{t.pitch / 4} * t.height <= INT_MAX;
 }
 
-bool UsesAvx2() {
-  static const bool present = __builtin_cpu_supports("avx2");
-  return present && !D3DUsesSse2Only();
-}
+bool UsesAvx2() { return ProcessorHasAvx2() && !D3DUsesSse2Only(); }
 
 }  // namespace
 

@@ -14,10 +14,9 @@
 // compare the two).
 #pragma once
 
-#include <xmmintrin.h>
-
 #include "d3d/draw_context.h"
 #include "d3d/span_upright_texels.h"
+#include "simd/sse2_intrinsics.h"
 
 struct FastSpanRoutines {
   SpanFunction span;

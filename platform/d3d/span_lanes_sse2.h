@@ -1,8 +1,8 @@
 // The vector operations of the specialised span kernels, four pixels to a register
-// (SSE2, every x86-64 processor).
+// (SSE2, every x86-64 processor; SIMDe's NEON for it on arm64).
 #pragma once
 
-#include <emmintrin.h>
+#include "simd/sse2_intrinsics.h"
 
 #include "kernel/win_types.h"
 

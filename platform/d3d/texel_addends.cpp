@@ -1,12 +1,11 @@
 #include "d3d/texel_addends.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
+#include "simd/sse2_intrinsics.h"
 #include "workers/tile_frame.h"
 
 namespace {

@@ -1,8 +1,10 @@
 // Point-sampled, clamped 32-bit texels fetched eight at a time (AVX2 gathers, or loads
 // of the nearby texel rows), for the stretched and turned runs that cannot be read in
-// place. Compiled with AVX2 enabled; called only on processors that have it.
+// place. Compiled with AVX2 enabled on x86; called only on processors that have it,
+// and elsewhere it takes no run.
 #include "d3d/texel_gather.h"
 
+#ifdef __AVX2__
 #include <immintrin.h>
 
 #include <algorithm>
@@ -126,3 +128,11 @@ bool GatherTexels(const TextureSampler& t, std::int64_t u, std::int64_t v, std::
   });
   return true;
 }
+
+#else
+
+bool GatherTexels(const TextureSampler&, std::int64_t, std::int64_t, std::int64_t, std::int64_t, int, DWORD*) {
+  return false;
+}
+
+#endif

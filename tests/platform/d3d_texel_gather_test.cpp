@@ -8,11 +8,12 @@
 
 #include "../support/turned_texel_runs.h"
 #include "d3d/texel_gather.h"
+#include "simd/avx2_present.h"
 
 namespace {
 
 TEST(D3DTexelGather, FetchesTheTexelsPointSamplingClampsTo) {
-  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
+  if (!ProcessorHasAvx2()) GTEST_SKIP() << "no AVX2";
   constexpr int kWidth = 31, kHeight = 9, kPitchWords = 36;
   // The last row ends the texels: the sanitizers catch a read past the picture.
   std::vector<DWORD> texels(kPitchWords * (kHeight - 1) + kWidth);
