@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The arm64 stage: cross-builds the game and the drawing tests for 64-bit ARM into
+# build-arm64/ (cmake/aarch64-linux-gnu.cmake) and runs them under qemu's user mode: the
+# platform, software renderer and graphics tests, and the whole game's golden frames on
+# both drawing paths, which must come out byte for byte as on x86. Skipped on a machine
+# of fewer than 4 processors, where emulation would take CI past its time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+if (($(nproc) < 4)); then
+  echo "test_arm64.sh: the arm64 stage skipped: it needs 4 processors, this machine has $(nproc)"
+  exit 0
+fi
+bash scripts/setup.sh arm64
+bash scripts/build.sh build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DVANTOREL_BENCH=OFF \
+  --target vantorel with_private_temporary platform_tests softrender_tests graphics_tests e2e_tests
+
+# As in the test command: two drawing threads a test, a /tmp and /run/user of the tests'
+# own, removed at the end. A unit test program's suites are named without a dot, a
+# whole-game test with one. Left out: the tile frame's forks of a process with threads,
+# which crash qemu's user mode itself, and the shop at every place of every stage, the
+# one golden-frame test that would take this stage past its time.
+temporary="$root/build-arm64/tests-temporary"
+rm -rf "$temporary"
+trap 'rm -rf "$temporary"' EXIT
+cd build-arm64
+VANTOREL_DRAW_THREADS=2 qemu-aarch64 tests/with_private_temporary "$temporary" -- "$(command -v ctest)" \
+  --output-on-failure -j "$(nproc)" -L '^(platform|softrender|graphics|e2e)$' \
+  -R '^[^.]*$|^BothPaths/PresentationFrames[.]' -E '^TileFrameTest$|[.]ShopOfEveryStage'
