@@ -23,17 +23,12 @@ case $1 in
   *) echo "dpkg $*" >>"$STUB_DIR/calls" ;;
 esac
 STUB
-cat >"$stubs/apt-get" <<'STUB'
-#!/usr/bin/env bash
-echo "apt-get $*" >>"$STUB_DIR/calls"
-STUB
-cat >"$stubs/sudo" <<'STUB'
-#!/usr/bin/env bash
-exec "$@"
-STUB
+printf '#!/usr/bin/env bash\necho "apt-get $*" >>"$STUB_DIR/calls"\n' >"$stubs/apt-get"
+printf '#!/usr/bin/env bash\nexec "$@"\n' >"$stubs/sudo"
 chmod +x "$stubs"/*
 export STUB_DIR=$stubs PATH="$stubs:$PATH"
 fail() { echo "FAIL: $1"; cat "$stubs/calls"; exit 1; }
+: >"$stubs/calls"
 
 bash "$setup" >/dev/null || fail "setup failed"
 installed=$(grep '^apt-get .*install' "$stubs/calls")
