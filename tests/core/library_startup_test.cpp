@@ -130,22 +130,38 @@ const char* const kStartAndEndLog[] = {
     "*:",
 };
 
+// The log above is an x86 processor's. One without CPUID (arm64) writes a line that says
+// so in place of the clock's, MMX's, vendor's and name's, and does not measure the clock
+// (100 ms of the virtual clock, which each read moves on): the times after are 104 less.
+std::vector<std::string> StartAndEndLog() {
+  std::vector<std::string> log(std::begin(kStartAndEndLog), std::end(kStartAndEndLog));
+#if !defined(__x86_64__) && !defined(__i386__)
+  log.erase(log.begin() + 3, log.begin() + 7);
+  log.insert(log.begin() + 3, "4:ＣＰＵＩＤ命令は使えません");
+  for (auto line = log.begin() + 4; line != log.end() && line->front() != '*'; ++line) {
+    const std::size_t colon = line->find(':');
+    *line = std::to_string(std::stoi(line->substr(0, colon)) - 104) + line->substr(colon);
+  }
+#endif
+  return log;
+}
+
 TEST_F(LibraryStartupTest, StartAndEndWriteEveryLineInOrder) {
   ASSERT_EQ(InitLibrary(), 0);
   EXPECT_EQ(ProcessMessage(), 0);
   ASSERT_EQ(EndLibrary(), 0);
   const std::vector<std::string> lines = LogLines();
-  const std::size_t expected = sizeof(kStartAndEndLog) / sizeof(kStartAndEndLog[0]);
-  ASSERT_EQ(lines.size(), expected) << scratch_.Read("Log.txt");
-  for (std::size_t i = 0; i < expected; ++i) {
-    EXPECT_TRUE(MatchesPattern(lines[i], kStartAndEndLog[i])) << "line " << i;
+  const std::vector<std::string> log = StartAndEndLog();
+  ASSERT_EQ(lines.size(), log.size()) << scratch_.Read("Log.txt");
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    EXPECT_TRUE(MatchesPattern(lines[i], log[i])) << "line " << i;
   }
 }
 
 // Three starts in one process, each on a fresh clock as a whole-game session has: each
 // writes the first one's log and its frames take the first one's time.
 TEST_F(LibraryStartupTest, AStartAfterAnEndIsTheFirstStartAgain) {
-  const std::size_t expected = sizeof(kStartAndEndLog) / sizeof(kStartAndEndLog[0]);
+  const std::vector<std::string> log = StartAndEndLog();
   std::uint32_t firstFrames = 0;
   for (int start = 0; start < 3; ++start) {
     TestClockStart(1000000, 1000);
@@ -163,9 +179,9 @@ TEST_F(LibraryStartupTest, AStartAfterAnEndIsTheFirstStartAgain) {
     EXPECT_LE(frames, firstFrames + 30) << "start " << start;
     ASSERT_EQ(EndLibrary(), 0);
     const std::vector<std::string> lines = LogLines();
-    ASSERT_EQ(lines.size(), expected) << "start " << start;
-    for (std::size_t i = 0; i < expected; ++i) {
-      EXPECT_TRUE(MatchesPattern(lines[i], kStartAndEndLog[i])) << "start " << start << " line " << i;
+    ASSERT_EQ(lines.size(), log.size()) << "start " << start;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+      EXPECT_TRUE(MatchesPattern(lines[i], log[i])) << "start " << start << " line " << i;
     }
   }
 }
@@ -182,7 +198,7 @@ TEST_F(LibraryStartupTest, FullScreenHidesTheCursorAndKeepsTheWindowOnTop) {
   ASSERT_EQ(InitLibrary(), 0);
   EXPECT_EQ(ProcessMessage(), 0);
   ASSERT_EQ(EndLibrary(), 0);
-  EXPECT_EQ(LogLines().size(), std::size(kStartAndEndLog)) << scratch_.Read("Log.txt");
+  EXPECT_EQ(LogLines().size(), StartAndEndLog().size()) << scratch_.Read("Log.txt");
 }
 
 TEST_F(LibraryStartupTest, ASecondStartWhileRunningIsRefusedAndChangesNothing) {
