@@ -12,4 +12,7 @@ int AlphaCopyVector32Sse2(std::uint8_t* d, std::ptrdiff_t dPitch, const std::uin
                : AlphaCopyVectorBody<Sse2Lanes, false>(d, dPitch, s, sPitch, width, height);
 }
 
-bool CpuHasAvx2() { return ProcessorHasAvx2(); }
+bool CpuHasAvx2() {
+  static const bool has = ProcessorHasAvx2();
+  return has;
+}

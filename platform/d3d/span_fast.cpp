@@ -42,7 +42,10 @@ bool TurnedRowsIndex(const TextureSampler& t) {
          std::int64_t{t.pitch / 4} * t.height <= INT_MAX;
 }
 
-bool UsesAvx2() { return ProcessorHasAvx2() && !D3DUsesSse2Only(); }
+bool UsesAvx2() {
+  static const bool present = ProcessorHasAvx2();
+  return present && !D3DUsesSse2Only();
+}
 
 }  // namespace
 
