@@ -3,10 +3,15 @@
 # build-arm64/ (cmake/aarch64-linux-gnu.cmake) and runs them under qemu's user mode: the
 # platform, software renderer and graphics tests, and the whole game's golden frames on
 # both drawing paths, which must come out byte for byte as on x86. Skipped on a machine
-# of fewer than 4 processors, where emulation would take CI past its time.
+# of fewer than 4 processors, where emulation would take CI past its time, and on an
+# arm64 machine, where the test command has run every test already.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+if [[ $(uname -m) == aarch64 ]]; then
+  echo "test_arm64.sh: the arm64 stage skipped: this machine is arm64, and the test command ran on it"
+  exit 0
+fi
 if (($(nproc) < 4)); then
   echo "test_arm64.sh: the arm64 stage skipped: it needs 4 processors, this machine has $(nproc)"
   exit 0
