@@ -56,8 +56,7 @@ TEST_P(PresentationFrames, LastLifeWarningLetsTheDragonShowThrough) {
 // the life: then the middle of the play is as with the warning off, and only the small
 // one beside the lives shows it, its words read.
 TEST_P(PresentationFrames, LastLifeWarningLeavesTheMiddleAfterItsFirstMoment) {
-  PlacePlayer();
-  Lives = 1, GuardValue = 0;
+  PlacePlayer(), Lives = 1, GuardValue = 0;
   const auto frame = [this](const std::string& name, int passes, int warningOff) {
     LastLifeFrames = 0, DangerOverlayOff = warningOff;
     for (int pass = 0; pass < passes; ++pass) DrawHud();
@@ -69,10 +68,7 @@ TEST_P(PresentationFrames, LastLifeWarningLeavesTheMiddleAfterItsFirstMoment) {
   const auto changed = [&off](const Canvas& shown, const Box& area) {
     int pixels = 0;
     for (int y = area.y; y < area.Bottom(); ++y) {
-      for (int x = area.x; x < area.Right(); ++x) {
-        const std::size_t p = static_cast<std::size_t>(y) * kScreenWidth + x;
-        pixels += !Same(shown.pixels[p], off.pixels[p]);
-      }
+      for (int x = area.x; x < area.Right(); ++x) pixels += !Same(shown.pixels[At(x, y)], off.pixels[At(x, y)]);
     }
     return pixels;
   };
@@ -224,8 +220,7 @@ void ExpectTheHitTurnApartFromTheSky(const std::string& name) {
     for (int top = 0; top + kBox <= kPlayBottom; top += kBox) {  // down the view, over the sky's range
       Canvas sky(kBox, kBox, {}), shown(kBox, kBox, {});
       ASSERT_TRUE(ReadBackScreen(kLeft, top, sky));
-      dragon.x = CameraX + 400.0f, dragon.y = CameraY + static_cast<float>(top + kBox / 2);
-      dragon.animStep = step, dragon.animTimer = 0;
+      dragon.x = CameraX + 400, dragon.y = CameraY + (top + kBox / 2), dragon.animStep = step, dragon.animTimer = 0;
       DrawObjects();
       ASSERT_TRUE(ReadBackScreen(kLeft, top, shown));
       for (std::size_t p = 0; p < sky.pixels.size(); ++p) {
