@@ -120,6 +120,7 @@ struct Tile {
 struct alignas(kLine) Crew {
   int asked;
   std::vector<std::thread> threads;
+  std::atomic<std::size_t> begun = 0;  // threads past their start-up, into their work
   alignas(kLine) std::atomic<std::uint32_t> wakeUps = 0;  // workers with nothing to run wait for it to change
   std::atomic<bool> stopping = false;
   alignas(kLine) std::atomic<std::uint32_t> tilesRun = 0;  // the recording thread waits for it to change
@@ -182,11 +183,16 @@ class TileFrame {
 
   Arena& arena() { return arena_; }
 
-  // A fork copies the process with every draw handed over run. The child has none of
-  // its parent's threads: it leaves the crew it inherits as it is (joining its threads,
-  // or destroying what they wait on, would wait for ever) and starts one of its own.
+  // A fork copies the process with every draw handed over run, and with no worker still
+  // starting: a thread's start-up may hold locks of the runtime's allocator that a fork
+  // does not take, and the child's own threads would wait on them for ever. The child
+  // has none of its parent's threads: it leaves the crew it inherits as it is (joining
+  // its threads, or destroying what they wait on, would wait for ever) and starts one of
+  // its own.
   void BeforeFork() {
-    if (crew_ != nullptr && !CaughtUp()) CatchUp();
+    if (crew_ == nullptr) return;
+    while (crew_->begun < crew_->threads.size()) std::this_thread::yield();
+    if (!CaughtUp()) CatchUp();
   }
   void AfterForkInChild() {
     if (crew_ == nullptr) return;
@@ -279,6 +285,7 @@ class TileFrame {
   // Runs tiles until the crew stops. The count of wake-ups is read before the tiles are
   // looked at, so that a hand-over in between is not slept through.
   void Work(Crew& crew, int worker) {
+    ++crew.begun;
     for (;;) {
       const std::uint32_t wakeUps = crew.wakeUps;
       if (crew.stopping) return;
