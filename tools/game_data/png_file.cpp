@@ -14,8 +14,7 @@ bool Encode(png_structp png, png_infop info, std::FILE* file, const Canvas& canv
   png_init_io(png, file);
   png_set_compression_level(png, 1);
   png_set_IHDR(png, info, canvas.width, canvas.height, 8, greenClear ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < canvas.height; ++y) {
     const Colour* pixel = &canvas.pixels[static_cast<std::size_t>(y) * canvas.width];
@@ -24,11 +23,7 @@ bool Encode(png_structp png, png_infop info, std::FILE* file, const Canvas& canv
       out[0] = pixel[x].r;
       out[1] = pixel[x].g;
       out[2] = pixel[x].b;
-      if (greenClear) {
-        const bool clear = pixel[x].r == kTransparentGreen.r && pixel[x].g == kTransparentGreen.g &&
-                           pixel[x].b == kTransparentGreen.b;
-        out[3] = clear ? 0 : 255;
-      }
+      if (greenClear) out[3] = IsTransparent(pixel[x]) ? 0 : 255;
     }
     png_write_row(png, row);
   }

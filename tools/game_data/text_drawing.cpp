@@ -50,10 +50,6 @@ std::uint8_t Mix(std::uint8_t from, std::uint8_t to, int coverage) {
   return static_cast<std::uint8_t>((from * (255 - coverage) + to * coverage + 127) / 255);
 }
 
-bool IsTransparent(const Colour& c) {
-  return c.r == kTransparentGreen.r && c.g == kTransparentGreen.g && c.b == kTransparentGreen.b;
-}
-
 void Blend(Canvas& canvas, int x, int y, Colour colour, int coverage) {
   if (coverage == 0 || x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
   Colour& pixel = canvas.pixels[static_cast<std::size_t>(y) * canvas.width + x];
