@@ -26,11 +26,12 @@ version=$(grep -o 'release version="[^"]*"' "$prefix"/share/metainfo/*.xml | cut
 [[ $("$program" --version) == "vantorel $version" ]] || fail "--version is not the metadata's $version"
 "$program" --help | grep -q -- --version || fail "--help names no --version"
 # play SAVE [VAR=VALUE...]: starts the program in $folder (or start/) with HOME $home (or
-# home/) and $mask (if set) as umask; once it has written its save in SAVE it is ended as
-# closing its window does. Sets $status and $errors.
+# home/, its user folder taken away first) and $mask (if set) as umask; once it has written
+# its save in SAVE it is ended as closing its window does. Sets $status and $errors.
 play() {
   local save=$1 pid said
   shift
+  rm -rf "$work/home/.local"
   said=$(mktemp -p "$work")
   ( [[ -z ${mask-} ]] || umask "$mask"; cd "${folder:-$work/start}" && exec env HOME="${home:-$work/home}" \
      SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR= XDG_DATA_HOME= DISPLAY= WAYLAND_DISPLAY= "$@" \
@@ -50,7 +51,6 @@ modes=$(stat -c %a "$work/home/.local" "$work/home/.local/share" "$user" | tr '\
 [[ -z $(ls -A "$work/start") ]] || fail "files in the folder it started in: $(ls -A "$work/start")"
 play "$work/data-home/vantorel" XDG_DATA_HOME="$work/data-home"
 [[ -s $work/data-home/vantorel/SaveData.dat ]] || fail "an absolute XDG_DATA_HOME is not used: $errors"
-rm -rf "$work/home/.local"
 play "$user" XDG_DATA_HOME=relative
 [[ -s $user/SaveData.dat && -z $(ls -A "$work/start") ]] || fail "a relative XDG_DATA_HOME is not ignored: $errors"
 touch "$work/a-file"
@@ -62,7 +62,6 @@ folder=$work/portable home=$work/elsewhere play "$work/portable"
 [[ $status == 0 && -s $work/portable/Log.txt && ! -e $work/elsewhere ]] ||
   fail "started beside data/, it does not keep to that folder: status $status, $errors"
 cp "$program" "$work/alone/bin/" && program=$work/alone/bin/vantorel
-rm -rf "$work/home/.local"
 play "$work/home"
 [[ $status == 255 && $errors == *"$work/start/data/image011/circle.png"* && ! -e $work/home/.local ]] ||
   fail "no data installed beside it, it does not keep to the folder it started in: status $status, $errors"
