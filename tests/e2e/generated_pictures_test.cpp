@@ -213,17 +213,14 @@ TEST(GeneratedPictures, StageBackgroundsTileWithoutSeams) {
 }
 
 // The stage card's two pictures cross over, the second drawn 40 lower: its words keep a
-// gap of at least half their size below the first's, rims and all.
+// gap of at least half their size below the first's, rims (2 rows) and all.
 TEST(GeneratedPictures, TheStageCardsWordsStandApartAsTheyCross) {
-  constexpr int kSecondY = 40, kRims = 2;
-  for (int stage = 1; stage <= 8; ++stage) {
-    for (const bool variant : {false, true}) {
-      const std::vector<WordInk> first = WordsInCell(Generated(TitleCardName(stage, 1, variant)).picture, 0);
-      const std::vector<WordInk> second = WordsInCell(Generated(TitleCardName(stage, 2, variant)).picture, 0);
-      ASSERT_TRUE(first.size() == 1 && second.size() == 1) << TitleCardName(stage, 1, variant);
-      EXPECT_GE(second[0].y + kSecondY - (first[0].y + first[0].height) - kRims, second[0].size / 2)
-          << TitleCardName(stage, 2, variant);
-    }
+  for (int card = 0; card < 16; ++card) {  // stages 1 to 8, plain and variant
+    const char* name = TitleCardName(card / 2 + 1, 2, card % 2);
+    const std::vector<WordInk> second = WordsInCell(TitleCardPicture(name), 0),
+                               first = WordsInCell(TitleCardPicture(TitleCardName(card / 2 + 1, 1, card % 2)), 0);
+    ASSERT_TRUE(first.size() == 1 && second.size() == 1) << name;
+    EXPECT_GE(second[0].y + 40 - first[0].y - first[0].height - 2, second[0].size / 2) << name;
   }
 }
 

@@ -35,48 +35,39 @@ TEST_P(PresentationFrames, TitleCardAndHudOverStageOne) {
   Draw("run-start-paused", PlayFrame);
 }
 
+// The warning over the dragon lets it show through as with the warning off. The large
+// one lies over the middle of the play at its first moment; after the HUD's own passes,
+// through its fade and the rest of the life, it is gone from there and only the small
+// one beside the lives shows it, its words read.
 TEST_P(PresentationFrames, LastLifeWarningLetsTheDragonShowThrough) {
-  const auto frame = [this](float y, int state, int warningOff) {  // y 372: on the "IF" of "LAST LIFE!"
+  const auto frame = [this](float y, int state, int warningOff, const std::string& name, int passes = 0) {
     PlacePlayer(), ObjectPool[kPlayerSlot].x = CameraX + 590, ObjectPool[kPlayerSlot].y = CameraY + y;
     ObjectPool[kPlayerSlot].state = state, Lives = 1, GuardValue = 0, LastLifeFrames = 0, DangerOverlayOff = warningOff;
-    if (y == 372 && warningOff == 0) CheckWordsOfNextFrame("last-life-dragon-behind");  // its words still read
-    Draw("last-life-dragon-behind", [] { DrawObjects(), DrawHud(); });
+    for (int pass = 0; pass < passes; ++pass) DrawHud();
+    if (y == 372 && warningOff == 0) CheckWordsOfNextFrame(name);  // its words still read
+    Draw(name, [] { DrawObjects(), DrawHud(); });
     return LastSavedFrame().pixels;
   };
-  const auto ground = frame(372, 0, 1), bare = frame(372, 1, 1), away = frame(150, 1, 0), under = frame(372, 1, 0);
-  int dragon = 0, unlike = 0;  // bright phase, no guard bar; the dragon's pixels: what it changes on black
+  const std::string behind = "last-life-dragon-behind";  // y 372: on the "IF" of "LAST LIFE!"
+  const auto ground = frame(372, 0, 1, behind), bare = frame(372, 1, 1, "last-life-off"),
+             away = frame(150, 1, 0, "last-life-first-moment"), under = frame(372, 1, 0, behind),
+             later = frame(372, 1, 0, "last-life-later", 400);
+  frame(372, 1, 0, "last-life-fading", 67);
+  // The dragon's pixels: what it changes on black; then at first and later, the pixels unlike with the warning off.
+  int dragon = 0, unlike = 0, large[2] = {}, small[2] = {};
   for (std::size_t p = 320 * kScreenWidth; p < 448 * kScreenWidth; ++p) {  // the warning's band
     dragon += !Same(ground[p], bare[p]);
     unlike += Change(under[p], Same(ground[p], bare[p]) ? away[p] : bare[p]) > 2;  // as with it away or no warning
+    large[0] += !Same(under[p], bare[p]), large[1] += !Same(later[p], bare[p]);
+  }
+  for (int y = 662; y < 686; ++y) {  // the small one's box, beside the lives
+    for (std::size_t p = At(884, y); p < At(1020, y); ++p) {
+      small[0] += !Same(under[p], bare[p]), small[1] += !Same(later[p], bare[p]);
+    }
   }
   EXPECT_TRUE(dragon > 300 && unlike <= dragon / 20) << unlike << " of " << dragon << " pixels of the dragon unlike";
-}
-
-// The warning's first moment and, after the HUD's own passes, its fade and the rest of
-// the life: then the middle of the play is as with the warning off, and only the small
-// one beside the lives shows it, its words read.
-TEST_P(PresentationFrames, LastLifeWarningLeavesTheMiddleAfterItsFirstMoment) {
-  PlacePlayer(), Lives = 1, GuardValue = 0;
-  const auto frame = [this](const std::string& name, int passes, int warningOff) {
-    LastLifeFrames = 0, DangerOverlayOff = warningOff;
-    for (int pass = 0; pass < passes; ++pass) DrawHud();
-    if (passes > 0) CheckWordsOfNextFrame(name);
-    Draw(name, [] { DrawObjects(), DrawHud(); });
-    return LastSavedFrame();
-  };
-  const Canvas off = frame("last-life-off", 0, 1);
-  const auto changed = [&off](const Canvas& shown, const Box& area) {
-    int pixels = 0;
-    for (int y = area.y; y < area.Bottom(); ++y) {
-      for (int x = area.x; x < area.Right(); ++x) pixels += !Same(shown.pixels[At(x, y)], off.pixels[At(x, y)]);
-    }
-    return pixels;
-  };
-  const Box middle = {0, 320, kScreenWidth, 128}, beside = {884, 662, 136, 24};
-  const Canvas first = frame("last-life-first-moment", 0, 0), later = frame("last-life-later", 400, 0);
-  EXPECT_TRUE(changed(first, middle) > 3000 && changed(first, beside) == 0);
-  EXPECT_TRUE(changed(later, middle) == 0 && changed(later, beside) > 100);
-  frame("last-life-fading", 67, 0);
+  EXPECT_TRUE(large[0] > 3000 && small[0] == 0 && large[1] == 0 && small[1] > 100)
+      << "band, beside: " << large[0] << ", " << small[0] << " at first; " << large[1] << ", " << small[1] << " later";
 }
 
 TEST_P(PresentationFrames, ObjectsInEveryBlendModeWithFlashOverlayAndPopups) {
@@ -205,38 +196,6 @@ TEST_P(PresentationFrames, RankingPage) {
   Golden("ranking", [] { DrawRankingBoards(); });
 }
 
-// The dragon through its hit turn over the stage's sky (nothing else in play): of the
-// pixels each of its cells changes, nearly all stand apart from the sky under them by
-// the contrast asked of a picture's parts (3).
-void ExpectTheHitTurnApartFromTheSky(const std::string& name) {
-  constexpr int kBox = 96, kLeft = 400 - kBox / 2, kPlayBottom = 576;  // the play above the HUD's panel
-  GameObject& dragon = ObjectPool[kPlayerSlot];
-  const GameObject placed = dragon;
-  dragon.animation = kHitTurnAnimation;
-  for (int step = 0; step < 2; ++step) {
-    ClearDrawTarget();
-    UpdateStage();
-    int dragons = 0, near = 0;
-    for (int top = 0; top + kBox <= kPlayBottom; top += kBox) {  // down the view, over the sky's range
-      Canvas sky(kBox, kBox, {}), shown(kBox, kBox, {});
-      ASSERT_TRUE(ReadBackScreen(kLeft, top, sky));
-      dragon.x = CameraX + 400, dragon.y = CameraY + (top + kBox / 2), dragon.animStep = step, dragon.animTimer = 0;
-      DrawObjects();
-      ASSERT_TRUE(ReadBackScreen(kLeft, top, shown));
-      for (std::size_t p = 0; p < sky.pixels.size(); ++p) {
-        if (Same(sky.pixels[p], shown.pixels[p])) continue;
-        ++dragons;
-        near += Contrast(Luminance(sky.pixels[p]), Luminance(shown.pixels[p])) < 3.0;
-      }
-    }
-    SaveFrame(name + "-hit-" + std::to_string(step));
-    PresentScreen();
-    EXPECT_TRUE(dragons > 3000 && near <= dragons / 10) << name << ", step " << step << ": " << near
-                                                        << " of the dragons' " << dragons << " pixels near the sky's";
-  }
-  dragon = placed;
-}
-
 // Each stage's background, scenery and HUD after a while of running, and the ending:
 // saved to be looked at. The scenery templates run for real.
 TEST_P(PresentationFrames, EveryStageAndTheEnding) {
@@ -249,7 +208,28 @@ TEST_P(PresentationFrames, EveryStageAndTheEnding) {
     ClearStageEventState();
     LoadStageResources(stage);
     CameraX = 300.0f * stage, CameraY = 600.0f;
-    if (stage < 9) PlacePlayer(), ExpectTheHitTurnApartFromTheSky("stage-" + std::to_string(stage));
+    // The dragon through its hit turn down the sky above the HUD's panel (nothing else in
+    // play): nearly all the pixels its cells change stand apart from the sky under them by
+    // the contrast asked of a picture's parts (3).
+    for (int step = 0; stage < 9 && step < 2; ++step) {
+      ClearDrawTarget(), UpdateStage();
+      Canvas sky(96, 576, {});
+      ASSERT_TRUE(ReadBackScreen(352, 0, sky));
+      for (int y = 48; y < 576; y += 96) {  // its cells apart
+        PlacePlayer(), ObjectPool[kPlayerSlot].y = CameraY + y;
+        ObjectPool[kPlayerSlot].animation = kHitTurnAnimation, ObjectPool[kPlayerSlot].animStep = step;
+        DrawObjects();
+      }
+      SaveFrame("stage-" + std::to_string(stage) + "-hit-" + std::to_string(step)), PresentScreen();
+      int dragons = 0, near = 0;
+      for (std::size_t p = 0; p < sky.pixels.size(); ++p) {
+        const Colour &under = sky.pixels[p], &over = LastSavedFrame().pixels[At(352 + p % 96, p / 96)];
+        dragons += !Same(under, over), near += !Same(under, over) && Contrast(Luminance(under), Luminance(over)) < 3.0;
+      }
+      EXPECT_TRUE(dragons > 3000 && near <= dragons / 10) << "stage " << stage << ", step " << step << ": " << near
+                                                          << " of the dragons' " << dragons << " pixels near the sky's";
+    }
+    if (stage < 9) PlacePlayer();
     const auto frame = [] {
       UpdateObjects();
       UpdateStage();
