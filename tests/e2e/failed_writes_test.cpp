@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -58,24 +59,23 @@ TEST(FailedWrites, ASaveFileThatCannotBeWrittenIsLogged) {
 // A screenshot that could not be made (no folder) or not written whole (a full disk)
 // leaves no file; one whose write failed names the file and the reason.
 TEST(FailedWrites, AScreenshotGivesItsSoundAndFlashOnlyWhenItWasWritten) {
-  enum class Spoil { kNothing, kFolder, kDisk };
-  for (const Spoil spoil : {Spoil::kNothing, Spoil::kFolder, Spoil::kDisk}) {
-    const bool writable = spoil == Spoil::kNothing;
+  enum Spoil { kNothing, kFolder, kDisk };
+  for (const Spoil spoil : {kNothing, kFolder, kDisk}) {
+    const bool writable = spoil == kNothing;
     GameSession game;
     ASSERT_EQ(game.Start(), 0);
     ASSERT_TRUE(game.Hold(0, 60));  // past the title's fade-in
     // Without its folder the picture has nowhere to go.
-    if (spoil == Spoil::kFolder) std::filesystem::remove_all(game.folder().path());
+    if (spoil == kFolder) std::filesystem::remove_all(game.folder().path());
     // The title moves every frame, so the flash is found among the frame's last draws.
     ClearCallLog();
     RecordDrawing(true);
     {
-      const FileLimit fullDisk(RLIMIT_FSIZE, spoil == Spoil::kDisk ? 1'000'000 : RLIM_INFINITY);  // the log fits
+      const FileLimit fullDisk(RLIMIT_FSIZE, spoil == kDisk ? 1'000'000 : RLIM_INFINITY);  // the log fits
       ASSERT_TRUE(game.Pass(0, /*escape=*/false, /*backspace=*/true));
     }
     RecordDrawing(false);
-    const int spoilt = static_cast<int>(spoil);
-    EXPECT_EQ(IsSoundPlaying(SeHandles[104]), writable ? 1 : 0) << "spoilt " << spoilt;
+    EXPECT_EQ(IsSoundPlaying(SeHandles[104]), writable ? 1 : 0) << "spoilt " << spoil;
     const std::vector<RecordedCall>& log = CallLog();
     const auto flash = std::find_if(log.begin(), log.end(), [](const RecordedCall& call) {
       return call.call == Call::SetBlendMode && call.Int(0) == 1 && call.Int(1) == 100;
@@ -83,16 +83,13 @@ TEST(FailedWrites, AScreenshotGivesItsSoundAndFlashOnlyWhenItWasWritten) {
     // The box's colour is made between the blend and the box.
     const bool flashed = log.end() - flash > 2 && (flash + 2)->call == Call::DrawRect && (flash + 2)->Int(2) == 1024 &&
                          (flash + 2)->Int(3) == 768;
-    EXPECT_EQ(flashed, writable) << "spoilt " << spoilt;
-    if (spoil != Spoil::kDisk) continue;
-    const auto pictures = std::count_if(std::filesystem::directory_iterator(game.folder().path()), {},
-                                        [](const auto& entry) { return entry.path().extension() == ".bmp"; });
-    EXPECT_EQ(pictures, 0);
+    EXPECT_EQ(flashed, writable) << "spoilt " << spoil;
+    if (spoil != kDisk) continue;
+    EXPECT_EQ(std::count_if(std::filesystem::directory_iterator(game.folder().path()), {},
+                            [](const auto& entry) { return entry.path().extension() == ".bmp"; }), 0);
     const std::string said = game.folder().Read("Log.txt");
-    const std::size_t line = said.find("ＢＭＰセーブ用ファイルの書き込みに失敗しました：VT");
-    ASSERT_NE(line, std::string::npos) << said;
-    const std::string written = said.substr(line, said.find("\r\n", line) - line);
-    EXPECT_TRUE(written.ends_with(".bmp（File too large）")) << written;
+    const std::regex failed("ＢＭＰセーブ用ファイルの書き込みに失敗しました：VT[0-9_]+\\.bmp（File too large）\r\n");
+    EXPECT_TRUE(std::regex_search(said, failed)) << said;
   }
 }
 
@@ -126,12 +123,10 @@ TEST(FailedWrites, AScreenshotGoesOnPastLinksThatComeAtItsName) {
     EXPECT_EQ(IsSoundPlaying(SeHandles[104]), atEveryName ? 0 : 1) << atEveryName;
     const std::string log = game.folder().Read("Log.txt");
     const std::size_t line = log.find(failed + "：" + linkedNames.back() + "（");
-    EXPECT_EQ(line != std::string::npos, atEveryName) << "a line names the last name only when all were taken\n" << log;
-    EXPECT_EQ(log.find(failed), line) << "a failure is logged before the last name's\n" << log;
-    EXPECT_EQ(log.rfind(failed), line) << "a failure is logged after the last name's\n" << log;
-    if (!atEveryName || line == std::string::npos) continue;
-    const std::string said = log.substr(line, log.find("\r\n", line) + 2 - line);
-    EXPECT_TRUE(said.ends_with(stood)) << "the line does not say what stood there: " << said;
+    // One failure line, the last name's, only when every name was taken; it ends saying what stood there.
+    EXPECT_EQ(line != std::string::npos, atEveryName) << log;
+    EXPECT_TRUE(log.find(failed) == line && log.rfind(failed) == line) << log;
+    EXPECT_TRUE(!atEveryName || log.find(stood, line) == log.find("\r\n", line) + 2 - stood.size()) << log;
   }
 }
 

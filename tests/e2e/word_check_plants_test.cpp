@@ -231,11 +231,10 @@ TEST_P(WordCheckPlants, EachAnswerOfTheSavePageAloneInItsMarker) {
 TEST_P(WordCheckPlants, TwoWordsInsideTheShopsCursor) {
   AtShopPlace(0, 0);
   const std::string subject = "(e) the cursor shopframe01.png#0", said = "marks one word but holds 2";
-  const auto twoWords = [](const std::string& drawn) {
-    if (drawn == "shopframe01.png") DrawFormattedText(400, 588, MakeScreenColor(255, 255, 255), "A        B");
-  };
   EXPECT_EQ(Findings("shop", PlayFrame, subject, said), 0);
-  EXPECT_EQ(Findings("shop-two-words-in-the-cursor", PlayFrame, subject, said, twoWords), 1);
+  EXPECT_EQ(Findings("shop-two-words-in-the-cursor", PlayFrame, subject, said, [](const std::string& drawn) {
+              if (drawn == "shopframe01.png") DrawFormattedText(400, 588, MakeScreenColor(255, 255, 255), "A        B");
+            }), 1);
 }
 
 // A sprite's picture drawn during the objects pass at a place of no object, over the

@@ -883,8 +883,7 @@ class FrameWatch {
       }
       bool holds = false;
       std::vector<HeldWord> held;
-      for (int w = 0; w < static_cast<int>(words_.size()); ++w) {
-        const ScreenWord& word = words_[w];
+      for (const ScreenWord& word : words_) {
         if (!Counts(word)) continue;
         const bool own = std::find(parts.begin(), parts.end(), word.draw) != parts.end() && IsCaption(word);
         for (const Box& piece : word.pieces) {
@@ -894,7 +893,7 @@ class FrameWatch {
             Note("(e)", subject, frame, "cuts through " + Subject(word), word.draw).subjectBox.Add(piece);
           } else if (frame.Holds(piece)) {
             holds = true;
-            if (!own && !IsFigure(word)) held.push_back({piece, w});
+            if (!own && !IsFigure(word)) held.push_back({piece, &word});
           } else if (own) {
             Note("(e)", subject, frame, "leaves outside its frame " + Subject(word) + ", a caption of its own", -1)
                 .subjectBox.Add(piece);
@@ -913,69 +912,34 @@ class FrameWatch {
     }
   }
 
-  // A word a cursor holds that is neither its own caption nor a figure: the word it marks.
-  struct HeldWord {
-    Box piece;
-    int word;
-  };
+  // A piece of a word a cursor holds, not a caption of its own nor a figure: the word it marks.
+  using HeldWord = std::pair<Box, const ScreenWord*>;
 
   // Each draw of a cursor (markers side by side or stacked meet as one cursor) frames the
   // one word it marks alone, with room around its rim, and that word is as large as the
   // other choices on its row: the words there that a frame as wide could hold.
   void NoteTheMarkedWord(const std::string& subject, const Draw& part, const std::vector<HeldWord>& held) {
-    std::vector<HeldWord> inside;
-    std::copy_if(held.begin(), held.end(), std::back_inserter(inside),
-                 [&](const HeldWord& h) { return part.frame.Holds(h.piece); });
-    if (inside.size() > 1) {
-      const std::string holds = "marks one word but holds " + std::to_string(inside.size());
-      Finding& finding = Note("(e)", subject, part.frame, holds, -1);
-      for (const HeldWord& h : inside) finding.subjectBox.Add(h.piece);
-    }
-    for (const HeldWord& h : inside) {
-      const ScreenWord& word = words_[h.word];
-      const int clear = ClearAround(part, h.piece.Grown(word.reach), kFrameGap);
-      ReportMarkedWord(word, h.piece, ClearAround(part, h.piece.Grown(word.reach), kScreenHeight));
-      if (clear < kFrameGap) {
-        Note("(e)", subject, part.frame,
-             "holds " + Subject(word) + " with " + std::to_string(clear) + " clear pixels to its frame, short of " +
-                 std::to_string(kFrameGap),
-             -1)
-            .subjectBox.Add(h.piece);
+    const auto inside = std::ranges::count_if(held, [&](const HeldWord& h) { return part.frame.Holds(h.first); });
+    const auto note = [&](const std::string& said, const Box& at) {
+      Note("(e)", subject, part.frame, said, -1).subjectBox.Add(at);
+    };
+    for (const auto& [piece, word] : held) {
+      if (!part.frame.Holds(piece)) continue;
+      if (inside > 1) note("marks one word but holds " + std::to_string(inside), piece);
+      if (LinesWithin(part, piece.Grown(word->reach + kFrameGap))) {
+        note("holds " + Subject(*word) + " with fewer than " + std::to_string(kFrameGap) + " clear pixels to its frame",
+             piece);
       }
       for (const ScreenWord& other : words_) {
-        if (!Counts(other) || !IsCaption(other) || &other == &word || other.box.w >= part.frame.w ||
-            !SameRow(other.box, h.piece)) {
-          continue;
+        const int small = std::min(word->size, other.size), large = std::max(word->size, other.size);
+        if (Counts(other) && IsCaption(other) && &other != word && other.box.w < part.frame.w &&
+            SameRow(other.box, piece) && small < kLeastChoiceSize * large) {
+          note("marks " + Subject(*word) + ", drawn at " + std::to_string(word->size) + " pixels, on a row where " +
+                   Subject(other) + " is drawn at " + std::to_string(other.size),
+               word->size < other.size ? piece : other.box);
         }
-        const bool markedSmaller = word.size < other.size;
-        const int small = std::min(word.size, other.size), large = std::max(word.size, other.size);
-        if (small >= kLeastChoiceSize * large) continue;
-        Note("(e)", subject, part.frame,
-             "marks " + Subject(word) + " on a row where " + Subject(markedSmaller ? word : other) +
-                 " is much smaller than " + Subject(markedSmaller ? other : word) + " (drawn at " +
-                 std::to_string(small) + " pixels against " + std::to_string(large) + ")",
-             -1)
-            .subjectBox.Add(markedSmaller ? h.piece : other.box);
       }
     }
-  }
-
-  // The clear pixels between a word's rim and the nearest line of a cursor's frame,
-  // counted up to `limit`.
-  static int ClearAround(const Draw& cursor, const Box& rim, int limit) {
-    int clear = 0;
-    while (clear < limit && !LinesWithin(cursor, rim.Grown(clear + 1))) ++clear;
-    return clear;
-  }
-
-  // With VANTOREL_MARKED_WORDS naming a file, each word a cursor marks is added to it
-  // with its glyphs' height (the cap height, for capitals without a comma) and the clear
-  // pixels between its rim and the frame.
-  void ReportMarkedWord(const ScreenWord& word, const Box& piece, int clear) const {
-    static const char* const file = std::getenv("VANTOREL_MARKED_WORDS");
-    if (file == nullptr || *file == '\0') return;
-    std::ofstream(file, std::ios::app) << frame_ << ": " << Subject(word) << ": glyphs " << piece.h << " high, "
-                                       << clear << " clear to the frame\n";
   }
 
   // Whether any line of a cursor's frame drawn by `cursor` shows inside the box.
