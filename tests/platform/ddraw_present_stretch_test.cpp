@@ -73,17 +73,21 @@ std::vector<std::uint32_t> Reference(const StretchCase& c) {
     const auto under = [&](double n) { return std::clamp(static_cast<int>(n), 0, size * c.multiple - 1) / c.multiple; };
     return std::tuple{under(before), under(before + 1), at - before};
   };
-  std::vector<std::uint32_t> shown(static_cast<std::size_t>(c.outputWidth) * c.outputHeight, 0);
-  for (int i = 0; i < c.shown.w * c.shown.h; ++i) {
-    const int x = i % c.shown.w, y = i / c.shown.w;
+  std::vector<std::uint32_t> frame, shown(static_cast<std::size_t>(c.outputWidth) * c.outputHeight, 0);
+  for (int at = 0; at < c.frameWidth * c.frameHeight; ++at) frame.push_back(FramePixel(c, at % c.frameWidth, at / c.frameWidth));
+  std::vector<decltype(along(0, 1, 1))> columns;
+  for (int x = 0; x < c.shown.w; ++x) columns.push_back(along(x, c.shown.w, c.frameWidth));
+  for (int y = 0; y < c.shown.h; ++y) {
     const auto [top, bottom, v] = along(y, c.shown.h, c.frameHeight);
-    const auto [left, right, u] = along(x, c.shown.w, c.frameWidth);
-    const std::uint32_t corners[] = {FramePixel(c, left, top), FramePixel(c, right, top), FramePixel(c, left, bottom),
-                                     FramePixel(c, right, bottom)};
-    for (const int shift : {16, 8, 0}) {
-      const auto level = [&](int corner) { return static_cast<double>(corners[corner] >> shift & 0xFF); };
-      const double mixed = (level(0) * (1 - u) + level(1) * u) * (1 - v) + (level(2) * (1 - u) + level(3) * u) * v;
-      shown[static_cast<std::size_t>(c.shown.y + y) * c.outputWidth + c.shown.x + x] |= std::lround(mixed) << shift;
+    for (int x = 0; x < c.shown.w; ++x) {
+      const auto [left, right, u] = columns[x];
+      const std::uint32_t corners[] = {frame[top * c.frameWidth + left], frame[top * c.frameWidth + right],
+                                       frame[bottom * c.frameWidth + left], frame[bottom * c.frameWidth + right]};
+      for (const int shift : {16, 8, 0}) {
+        const auto level = [&](int corner) { return static_cast<double>(corners[corner] >> shift & 0xFF); };
+        const double mixed = (level(0) * (1 - u) + level(1) * u) * (1 - v) + (level(2) * (1 - u) + level(3) * u) * v;
+        shown[static_cast<std::size_t>(c.shown.y + y) * c.outputWidth + c.shown.x + x] |= std::lround(mixed) << shift;
+      }
     }
   }
   return shown;
