@@ -41,7 +41,9 @@ play() {
   kill -TERM "$pid" 2>/dev/null; wait "$pid"; status=$? errors=$(<"$said")
 }
 user=$work/home/.local/share/vantorel
-mkdir -p "$work/start" "$work/home" "$work/portable" "$work/alone/bin"
+# The private /tmp and /run/user made before any umask is put on the program: one under
+# 0277 would leave an ordinary user without them.
+mkdir -p "$work/start" "$work/home" "$work/portable" "$work/alone/bin" "$work/locks/tmp" "$work/locks/run-user"
 # A umask that takes the owner's own bits: the folders are 0700 all the same.
 mask=0277 play "$user"
 [[ $status == 0 && -z $errors ]] || fail "an installed start: status $status, $errors"
