@@ -18,6 +18,7 @@
 #include "kernel/code_page.h"
 #include "kernel/handles.h"
 #include "kernel/module.h"
+#include "kernel/program_folders.h"
 #include "kernel/system_info.h"
 #include "kernel/threads.h"
 #include "window/desktop.h"
@@ -64,7 +65,7 @@ void SetUpTimers() {
 // A window that cannot be set up ends the start: the user hears why at once.
 int Refuse(const char* message) {
   g_window.quit = 1;
-  return LogReport(message);
+  return LogReport("%s", message);
 }
 
 int CreateMainWindow() {
@@ -120,12 +121,14 @@ void ResetWindowState() {
 // Two copies in one folder would share the save and the log, whatever their displays.
 // Without a place for the claim the start goes on; the window system's start then says
 // why a second copy would not be refused. A copy refused on its display gives up its
-// folder's claim, leaving the lock folders as the running copy has them.
+// folder's claim, leaving the lock folders as the running copy has them, and, while the
+// claim still keeps other copies out of the folder, the folders its start made.
 bool AnotherInstanceIsRunning() {
   const FolderClaim claim = ClaimWorkingFolder(kMainWindowClass);
   g_claimUnplaced = claim == FolderClaim::kNoPrivatePlace;
   if (claim == FolderClaim::kTakenByAnotherCopy) return true;
   if (FindWindowA(kMainWindowClass, nullptr) == nullptr) return false;
+  if (claim == FolderClaim::kMade) RemoveFoldersMadeAtStart();
   ReleaseWorkingFolder();
   return true;
 }

@@ -11,8 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
-#include "kernel/path_resolver.h"
+#include "kernel/data_home.h"
 
 namespace {
 
@@ -25,20 +26,13 @@ std::string installedData;
 dev_t userFolderDevice;
 ino_t userFolderInode;
 
-// A folder and why it cannot be used.
-struct Refusal {
-  std::string place;
-  std::string reason;
-};
+// The folders made for the user's files as the program started, outermost first.
+std::vector<std::string> madeAtStart;
 
-std::optional<Refusal> RefuseUnlessFolder(const std::string& path) {
+bool IsFolder(const std::string& path) {
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return Refusal{path, std::strerror(errno)};
-  if (!S_ISDIR(info.st_mode)) return Refusal{path, std::strerror(ENOTDIR)};
-  return std::nullopt;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-bool IsFolder(const std::string& path) { return !RefuseUnlessFolder(path); }
 
 // The data beside the program file, as the system knows where it lies (links
 // resolved), so a prefix moved whole or unpacked anywhere still finds its data.
@@ -58,25 +52,8 @@ std::optional<std::string> UserFilesFolder() {
   return std::nullopt;
 }
 
-// Makes each missing folder on the path 0700, whatever the umask, then checks that the
-// user may make files in the last.
-std::optional<Refusal> RefuseUnlessUserFolderMade(const std::string& path) {
-  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
-    const std::string folder = path.substr(0, end);
-    if (::mkdir(folder.c_str(), 0700) == 0) {
-      ::chmod(folder.c_str(), 0700);
-    } else if (errno != EEXIST) {
-      return Refusal{folder, std::strerror(errno)};
-    }
-    if (end == std::string::npos) break;
-  }
-  if (auto refusal = RefuseUnlessFolder(path)) return refusal;
-  if (::access(path.c_str(), W_OK | X_OK) != 0) return Refusal{path, std::strerror(errno)};
-  return std::nullopt;
-}
-
 // The one line that says why the user's folder cannot be used.
-bool Refuse(const Refusal& refusal) {
+bool Refuse(const DataHomeRefusal& refusal) {
   std::fprintf(stderr, "%s: 利用者のファイルを置くフォルダが使えません：%s（%s）\n", kProgramName, refusal.place.c_str(),
                refusal.reason.c_str());
   return false;
@@ -88,19 +65,31 @@ bool ChooseProgramFolders(std::string_view dataFromProgram) {
   // Without data installed beside it (a program in a build tree, say) the program keeps
   // to the folder it started in, and the game names the data it finds missing there.
   std::string data;
-  if (IsFolder(ResolvePath(kDataName)) || !FindInstalledData(dataFromProgram, data)) return true;
+  if (!FindInstalledData(dataFromProgram, data)) return true;
 
   const std::optional<std::string> user = UserFilesFolder();
   if (!user) return Refuse({std::string("$HOME/.local/share/") + kProgramName, "HOME が絶対パスではありません"});
-  if (auto refusal = RefuseUnlessUserFolderMade(*user)) return Refuse(*refusal);
-  struct stat folder;
-  if (::chdir(user->c_str()) != 0 || ::stat(".", &folder) != 0) {
-    return Refuse({*user, std::strerror(errno)});
+  DataHomeRefusal refusal;
+  const int folder = OpenDataHome(*user, madeAtStart, refusal);
+  struct stat info;
+  if (folder < 0 || ::fchdir(folder) != 0 || ::fstat(folder, &info) != 0 || ::access(".", W_OK | X_OK) != 0) {
+    if (folder >= 0) {
+      refusal = {*user, std::strerror(errno)};
+      ::close(folder);
+    }
+    RemoveFoldersMadeAtStart();
+    return Refuse(refusal);
   }
-  userFolderDevice = folder.st_dev;
-  userFolderInode = folder.st_ino;
+  ::close(folder);
+  userFolderDevice = info.st_dev;
+  userFolderInode = info.st_ino;
   installedData = data;
   return true;
+}
+
+void RemoveFoldersMadeAtStart() {
+  RemoveMadeFolders(madeAtStart);
+  madeAtStart.clear();
 }
 
 const std::string* InstalledDataInPlaceOf(int base, const std::string& folder, std::string_view element) {
