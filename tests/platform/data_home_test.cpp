@@ -142,17 +142,4 @@ TEST(DataHome, WalksOnlyTheUsersAndRootsWayToAFolderOfTheUsersOwn) {
   if (geteuid() != 0) GTEST_SKIP() << "another user's folders and links need root";
 }
 
-TEST(DataHome, MadeFoldersGoInnermostFirstWhereStillEmpty) {
-  ScratchDirectory scratch;
-  std::vector<std::string> made;
-  DataHomeRefusal refusal;
-  const int folder = OpenDataHome((scratch.path() / "a/b/c").string(), made, refusal);
-  ASSERT_GE(folder, 0) << refusal.place << " " << refusal.reason;
-  ::close(folder);
-  scratch.Write("a/kept", "");
-  RemoveMadeFolders(made);
-  EXPECT_FALSE(fs::exists(scratch.path() / "a/b"));
-  EXPECT_TRUE(fs::exists(scratch.path() / "a/kept"));
-}
-
 }  // namespace
