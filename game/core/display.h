@@ -9,8 +9,9 @@ constexpr int kScreenHeight = 768;
 // A filled box over the whole screen in the current blend.
 void FillScreen(int r, int g, int b);
 
-// Object drawing: every active record by layer, then popups, echoes, flashes, the
-// stage 8 captions, the pause panel and the replay mark. Steps animations.
+// Object drawing: every active record by layer (the shop's panel between the layers of
+// what lies behind the play and the rest), then popups, echoes, flashes, the stage 8
+// captions, the pause panel and the replay mark. Steps animations.
 void DrawObjects();
 // Asked by DrawObjects for each record of the pool it is about to draw (by layer, then
 // the echoes): false leaves the record out of this drawing, its animation unstepped.
@@ -46,3 +47,6 @@ void DrawPlayStatistics();
 // The shop panel: sets the five next-level prices, draws them and the purse.
 void DrawUpgradeCosts();
 void DrawShopBackdrop();
+// While the shop shows (scene 0): its cursor's frame, the prices and purse, and the
+// level-ups or guard uses under the cursor. DrawObjects draws it over the scenery.
+void DrawShopPanel();

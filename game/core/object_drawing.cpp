@@ -1,8 +1,10 @@
 // Object drawing: the active records by layer with their blend, hit flash, hit-box
-// overlay and animation step; then the score popups, the echoes of the player and
-// the enemies, the full-screen flashes, the stage 8 captions, the pause panel and the
-// replay mark; and, drawn apart, the pause manual's page above all of play and the
-// dragon again for the HUD.
+// overlay and animation step, the shop's panel over the scenery's layers; then the
+// score popups, the echoes of the player and the enemies, the full-screen flashes, the
+// stage 8 captions, the pause panel and the replay mark; and, drawn apart, the pause
+// manual's page above all of play and the dragon again for the HUD.
+#include <span>
+
 #include "core/animation.h"
 #include "core/display.h"
 #include "core/game_state.h"
@@ -16,6 +18,9 @@ bool (*ObjectDrawHook)(int slot) = nullptr;
 namespace {
 
 constexpr int kLayers = 10;
+// What lies behind the play (scenery, chips, large effects) drifts beneath the shop's
+// panel; the options, the dragon and the rest of the play stay above it.
+constexpr int kLayersBeneathTheShop = 4;
 constexpr int kReplayMarkHandle = 3 * kCellsPerSet + 9;
 
 void ApplyObjectBlend(const GameObject& object) {
@@ -69,15 +74,19 @@ void DrawHitBox(const GameObject& object) {
            MakeScreenColor(250, 0, 0), 0);
 }
 
-void DrawLayers() {
+// The active records as the frame's drawing begins.
+std::span<const int> ListActive() {
   static int listed[kPoolSize];
   int count = 0;
   for (int slot = 0; slot < kPoolSize; ++slot) {
     if (ObjectPool[slot].state == kStateActive) listed[count++] = slot;
   }
-  for (int layer = 0; layer < kLayers; ++layer) {
-    for (int i = 0; i < count; ++i) {
-      const int slot = listed[i];
+  return {listed, static_cast<std::size_t>(count)};
+}
+
+void DrawLayers(std::span<const int> listed, int from, int to) {
+  for (int layer = from; layer < to; ++layer) {
+    for (const int slot : listed) {
       GameObject& object = ObjectPool[slot];
       if (object.state != kStateActive || object.layer != layer || LeftOut(slot)) continue;
       ApplyObjectBlend(object);
@@ -174,7 +183,10 @@ void DrawPausePanel() {
 void FillScreen(int r, int g, int b) { DrawRect(0, 0, kScreenWidth, kScreenHeight, MakeScreenColor(r, g, b), 1); }
 
 void DrawObjects() {
-  DrawLayers();
+  const std::span<const int> active = ListActive();
+  DrawLayers(active, 0, kLayersBeneathTheShop);
+  DrawShopPanel();
+  DrawLayers(active, kLayersBeneathTheShop, kLayers);
   DrawScorePopups();
   DrawEchoes();
   DrawFlashes();

@@ -1,6 +1,7 @@
 // The upgrade shop between stages: a cursor over five upgrade tracks, the level-ups
 // and the way out; a purchase is paid 5 coins a frame, a refusal fades out, and
-// leaving fades to black before the next stage.
+// leaving fades to black before the next stage. The stage flow draws the shop's ground;
+// its panel is drawn with the objects, over the scenery.
 #include <algorithm>
 #include <iterator>
 #include <span>
@@ -260,17 +261,16 @@ void DrawCursorFrame(int alpha) {
               SpriteHandles[kCursorFrames + (cell - std::begin(kCursorFrameItems))], 1);
 }
 
-void DrawShop(int frameAlpha) {
-  DrawShopBackdrop();
-  DrawCursorFrame(frameAlpha);
-  SetBlendMode(1, 255);
-  DrawUpgradeCosts();
-  const int item = ShopCursor[0] + ShopCursor[1];
-  if (item == kItemLevelUp) {
-    for (int i = 0; i < LevelUpCount; ++i) DrawGraphAt(866 - 12 * i, 660, SpriteHandles[kLevelUpIcon], 1);
-  } else if (item == kItemGuardHeal) {
-    DrawNumberRight(960, 589, FloatToInt(GuardUses), 1);
-  }
+bool ShopShows() {
+  return Scene == kScenePlay &&
+         (TimelineHalt == kHaltShop || TimelineHalt == kHaltPaying || TimelineHalt == kHaltRefused);
+}
+
+// Full in the shop; the bought or refused item's frame fades out.
+int CursorFrameAlpha() {
+  if (TimelineHalt == kHaltPaying) return 240 - 3 * ShopTimer;
+  if (TimelineHalt == kHaltRefused) return 240 - 5 * ShopTimer;
+  return 255;
 }
 
 void RunShop() {
@@ -279,7 +279,8 @@ void RunShop() {
     Create(2106);
     Create(2106);
   }
-  DrawShop(255);
+  DrawShopBackdrop();
+  SetPrices();  // a purchase in this frame pays this frame's prices
   MoveCursor();
   if (ActionHold[kActionSpecial] == 1) Buy(ShopCursor[0] + ShopCursor[1]);
 }
@@ -290,7 +291,7 @@ void BackToShop() {
 }
 
 void RunPaying() {
-  DrawShop(240 - 3 * ShopTimer);
+  DrawShopBackdrop();
   // Paid in steps of 5 while anything is left, so no price can overshoot.
   if (PaidSoFar < PendingCost) {
     PaidSoFar += kPayStep;
@@ -303,7 +304,7 @@ void RunPaying() {
 
 void RunRefused() {
   if (ShopTimer % 6 == 0) Create(2106);
-  DrawShop(240 - 5 * ShopTimer);
+  DrawShopBackdrop();
   if (++ShopTimer >= kRefusedFrames) BackToShop();
 }
 
@@ -330,6 +331,19 @@ void RunUpgradeShop() {
   }
   // The emblem drawn in this frame turns on for the next, in every state of the shop.
   ShopEmblem[2] += kEmblemTurn;
+}
+
+void DrawShopPanel() {
+  if (!ShopShows()) return;
+  DrawCursorFrame(CursorFrameAlpha());
+  SetBlendMode(1, 255);
+  DrawUpgradeCosts();
+  const int item = ShopCursor[0] + ShopCursor[1];
+  if (item == kItemLevelUp) {
+    for (int i = 0; i < LevelUpCount; ++i) DrawGraphAt(866 - 12 * i, 660, SpriteHandles[kLevelUpIcon], 1);
+  } else if (item == kItemGuardHeal) {
+    DrawNumberRight(960, 589, FloatToInt(GuardUses), 1);
+  }
 }
 
 void DrawUpgradeCosts() {

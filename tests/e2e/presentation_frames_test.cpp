@@ -146,6 +146,26 @@ TEST_P(PresentationFrames, Shop) {
   ShopCursor[0] = 500, ShopCursor[1] = 40;
   ShotLevel = 2, OptionLevel = 1, SpeedLevel = 3, TurboLevel = 2;
   Golden("shop", PlayFrame);
+  // A shop sparkle of the scenery's look, large and opaque over the rows, passes beneath
+  // the panel: in the purse's and the places' rows, what the panel drew over its ground
+  // (figures, rims, the cursor's frame) shows as it did without it.
+  const auto frame = [](void (*draw)()) {
+    ShopEmblem[2] = 0.75f;
+    Canvas drawn(kScreenWidth, kScreenHeight, {});
+    ClearDrawTarget(), draw();
+    EXPECT_TRUE(ReadBackScreen(0, 0, drawn));
+    PresentScreen();
+    return drawn.pixels;
+  };
+  const auto ground = frame(UpdateStage), panel = frame(PlayFrame);
+  Place(60, 0, 181, 590.0f, 615.0f).scaleDelta = 4.0f;
+  const auto over = frame(PlayFrame);
+  int changed = 0, panelChanged = 0;
+  for (std::size_t p = At(0, 540); p < At(0, 660); ++p) {
+    changed += !Same(over[p], panel[p]), panelChanged += !Same(over[p], panel[p]) && !Same(panel[p], ground[p]);
+  }
+  EXPECT_TRUE(changed > 1000 && panelChanged == 0) << panelChanged << " of the panel's pixels among " << changed
+                                                   << " the sparkle changed";
 }
 
 // Each stage's shop at each place of its cursor, as it opens (saved), pays and refuses,

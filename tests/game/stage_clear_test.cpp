@@ -252,7 +252,7 @@ TEST_F(StageClear, TheCursorDrawsTheCellNamingItsPlace) {
     ShopCursor[0] = places[cell][0], ShopCursor[1] = places[cell][1];
     ResetCallRecorder();
     RecordDrawing(true);
-    UpdateStage();
+    UpdateStage(), DrawObjects();  // the panel is drawn with the objects, over the scenery
     RecordDrawing(false);
     std::vector<std::vector<int>> frames;  // x, y, cell
     for (const RecordedCall& call : CallsOf(Call::DrawGraphAt)) {
@@ -316,7 +316,7 @@ TEST_F(StageClear, TheShopShowsThePurseAndEachTracksNextLevelAndPrice) {
 
     ResetCallRecorder();
     RecordDrawing(true);
-    UpdateStage();
+    UpdateStage(), DrawObjects();  // the panel is drawn with the objects, over the scenery
     RecordDrawing(false);
     std::vector<RecordedCall> digits = CallsOf(Call::DrawGraphAt);
     std::vector<int> icons;
