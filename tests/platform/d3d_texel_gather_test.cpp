@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "../support/avx2_to_test.h"
 #include "../support/turned_texel_runs.h"
 #include "d3d/texel_gather.h"
-#include "simd/avx2_present.h"
 
 namespace {
 
 TEST(D3DTexelGather, FetchesTheTexelsPointSamplingClampsTo) {
-  if (!ProcessorHasAvx2()) GTEST_SKIP() << "no AVX2";
+  if (!Avx2ToTest()) GTEST_SKIP() << "no AVX2";
   constexpr int kWidth = 31, kHeight = 9, kPitchWords = 36;
   // The last row ends the texels: the sanitizers catch a read past the picture.
   std::vector<DWORD> texels(kPitchWords * (kHeight - 1) + kWidth);
