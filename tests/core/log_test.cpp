@@ -215,9 +215,10 @@ TEST_F(LogFile, ALogThatStoodKeepsAnotherGroupOfTheUser) {
 }
 
 // A log that cannot be opened (the user's own link that leads nowhere, FIFO or read-only
-// file at its name) costs each line one open: the try to make the file, which finds the
-// name taken, and the open of what stands there. It is said once.
-TEST_F(LogFile, ALineToALogThatCannotBeOpenedTriesOneOpen) {
+// file at its name) costs each line one try of the log, two file opens: the try to make
+// the file, which finds the name taken, and the open of what stands there. The reason is
+// said once.
+TEST_F(LogFile, ALineToALogThatCannotBeOpenedCostsTwoOpensAndTheReasonIsSaidOnce) {
   const std::pair<std::string, std::function<void()>> cases[] = {
       {"a link", [] { symlink("nowhere.txt", "Log.txt"); }},
       {"a FIFO", [] { mkfifo("Log.txt", 0644); }},
