@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -13,6 +14,7 @@
 
 #include "../support/call_recorder.h"
 #include "../support/file_limits.h"
+#include "../support/small_disk.h"
 #include "core/game_state.h"
 #include "core/replay_files.h"
 #include "core/save_data.h"
@@ -56,13 +58,19 @@ TEST(FailedWrites, ASaveFileThatCannotBeWrittenIsLogged) {
   }
 }
 
-// A screenshot that could not be made (no folder) or not written whole (a full disk)
-// leaves no file; one whose write failed names the file and the reason.
+// A screenshot that could not be made (no folder) or not written whole (a full disk:
+// faked by a file size limit, or a small disk of its own) leaves no file; one whose write
+// failed names the file and the reason.
 TEST(FailedWrites, AScreenshotGivesItsSoundAndFlashOnlyWhenItWasWritten) {
-  enum Spoil { kNothing, kFolder, kDisk };
-  for (const Spoil spoil : {kNothing, kFolder, kDisk}) {
+  enum Spoil { kNothing, kFolder, kFileSizeLimit, kSmallDisk };
+  for (const Spoil spoil : {kNothing, kFolder, kFileSizeLimit, kSmallDisk}) {
     const bool writable = spoil == kNothing;
     GameSession game;
+    // The log, the save and the data's links fit, the picture does not.
+    std::optional<SmallDisk> disk;
+    if (spoil == kSmallDisk && !disk.emplace(game.folder().path(), 256).missing().empty()) {
+      GTEST_SKIP() << disk->missing();
+    }
     ASSERT_EQ(game.Start(), 0);
     ASSERT_TRUE(game.Hold(0, 60));  // past the title's fade-in
     // Without its folder the picture has nowhere to go.
@@ -71,7 +79,7 @@ TEST(FailedWrites, AScreenshotGivesItsSoundAndFlashOnlyWhenItWasWritten) {
     ClearCallLog();
     RecordDrawing(true);
     {
-      const FileLimit fullDisk(RLIMIT_FSIZE, spoil == kDisk ? 1'000'000 : RLIM_INFINITY);  // the log fits
+      const FileLimit fullDisk(RLIMIT_FSIZE, spoil == kFileSizeLimit ? 1'000'000 : RLIM_INFINITY);  // the log fits
       ASSERT_TRUE(game.Pass(0, /*escape=*/false, /*backspace=*/true));
     }
     RecordDrawing(false);
@@ -84,11 +92,13 @@ TEST(FailedWrites, AScreenshotGivesItsSoundAndFlashOnlyWhenItWasWritten) {
     const bool flashed = log.end() - flash > 2 && (flash + 2)->call == Call::DrawRect && (flash + 2)->Int(2) == 1024 &&
                          (flash + 2)->Int(3) == 768;
     EXPECT_EQ(flashed, writable) << "spoilt " << spoil;
-    if (spoil != kDisk) continue;
+    if (spoil == kNothing || spoil == kFolder) continue;
     EXPECT_EQ(std::count_if(std::filesystem::directory_iterator(game.folder().path()), {},
-                            [](const auto& entry) { return entry.path().extension() == ".bmp"; }), 0);
+                            [](const auto& entry) { return entry.path().extension() == ".bmp"; }), 0)
+        << "spoilt " << spoil;
     const std::string said = game.folder().Read("Log.txt");
-    const std::regex failed("ＢＭＰセーブ用ファイルの書き込みに失敗しました：VT[0-9_]+\\.bmp（File too large）\r\n");
+    const std::string reason = spoil == kSmallDisk ? "No space left on device" : "File too large";
+    const std::regex failed("ＢＭＰセーブ用ファイルの書き込みに失敗しました：VT[0-9_]+\\.bmp（" + reason + "）\r\n");
     EXPECT_TRUE(std::regex_search(said, failed)) << said;
   }
 }
