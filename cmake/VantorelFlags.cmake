@@ -1,9 +1,38 @@
-# Compiler settings shared by every target.
+# Debian's hardening in the normal build, which the package is made from: what
+# dpkg-buildflags adds to each kind of flags with hardening on over off (fortify, the
+# strong stack protector, format checks, relro and bind now; PIE is the compiler's
+# default). The sanitizer and fuzz builds are for tests alone.
+function(vantorel_dpkg_buildflags kind hardening out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=${hardening}
+                          dpkg-buildflags --get ${kind}
+                  OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  set(${out} ${flags} PARENT_SCOPE)
+endfunction()
+set(VANTOREL_HARDENING_COMPILE)
+set(VANTOREL_HARDENING_LINK)
+if(NOT VANTOREL_SANITIZE AND NOT VANTOREL_FUZZ)
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    vantorel_dpkg_buildflags(${kind} +all on)
+    vantorel_dpkg_buildflags(${kind} -all off)
+    if(off)
+      list(REMOVE_ITEM on ${off})
+    endif()
+    if(kind STREQUAL LDFLAGS)
+      list(APPEND VANTOREL_HARDENING_LINK ${on})
+    else()
+      list(APPEND VANTOREL_HARDENING_COMPILE ${on})
+    endif()
+  endforeach()
+endif()
+
+# Compiler settings shared by every target, the hardening above among them.
 #   vantorel_flags(target)        warnings, exact floating point
 #   vantorel_flags(target SJIS)   and narrow literals compiled to Shift-JIS bytes
 function(vantorel_flags target)
   cmake_parse_arguments(ARG "SJIS" "" "" ${ARGN})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math ${VANTOREL_HARDENING_COMPILE})
+  target_link_options(${target} PRIVATE ${VANTOREL_HARDENING_LINK})
   if(ARG_SJIS)
     target_compile_options(${target} PRIVATE -finput-charset=UTF-8)
     # clang only knows UTF-8 as execution character set; it builds just the fuzz
