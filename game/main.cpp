@@ -1,7 +1,9 @@
 // The game program. Its only options are --help and --version; it then plays in the
 // folders the library settles for it.
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <span>
+#include <string_view>
 
 #include "core/frame_loop.h"
 #include "game_library.h"
@@ -15,24 +17,26 @@ constexpr char kUsage[] =
     "with it and keeps them in $XDG_DATA_HOME/vantorel (~/.local/share/vantorel).\n"
     "Keys and more: man 6 vantorel\n";
 
-// The exit status of a start with arguments: 0 for --help or --version, 2 for anything else.
-int AnswerArguments(int count, char** arguments) {
-  if (count == 2 && std::strcmp(arguments[1], "--help") == 0) {
+// The exit status of a start with arguments: --help anywhere answers first; then the
+// first argument that is not --version is refused with 2; else --version answers.
+int AnswerArguments(std::span<char* const> arguments) {
+  if (std::ranges::find(arguments, std::string_view("--help")) != arguments.end()) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (count == 2 && std::strcmp(arguments[1], "--version") == 0) {
-    std::printf("vantorel %s\n", VANTOREL_VERSION);
-    return 0;
+  const auto unknown = std::ranges::find_if(arguments, [](std::string_view a) { return a != "--version"; });
+  if (unknown != arguments.end()) {
+    std::fprintf(stderr, "vantorel: unknown option: %s\nTry 'vantorel --help'.\n", *unknown);
+    return 2;
   }
-  std::fprintf(stderr, "vantorel: unknown option: %s\nTry 'vantorel --help'.\n", arguments[1]);
-  return 2;
+  std::printf("vantorel %s\n", VANTOREL_VERSION);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) return AnswerArguments(argc, argv);
+  if (argc > 1) return AnswerArguments(std::span(argv + 1, argc - 1));
   if (SettleProgramFolders(VANTOREL_DATA_FROM_PROGRAM) != 0) return -1;
   return WinMain();
 }
