@@ -6,6 +6,10 @@ set(staged ${CPACK_TEMPORARY_DIRECTORY}/usr)
 file(MAKE_DIRECTORY ${staged}/games)
 file(RENAME ${staged}/bin/vantorel ${staged}/games/vantorel)
 file(REMOVE_RECURSE ${staged}/bin)
+# Stripped as Debian's dh_strip strips a program: every symbol, and the compiler's
+# .comment and .note sections, which lintian counts as unneeded.
+execute_process(COMMAND strip --remove-section=.comment --remove-section=.note ${staged}/games/vantorel
+  COMMAND_ERROR_IS_FATAL ANY)
 
 # Depends, from the libraries the program links (CPack's own way runs `file` on each of
 # the hundreds of data files to find the one program). dpkg-shlibdeps wants a source

@@ -14,13 +14,17 @@ trap 'rm -f "$summary"' EXIT
 # (a build behind the tests) cost more processor time than the two one after the other.
 # The normal build makes the program scripts/run.sh starts, the tools and demos, and
 # the benchmarks; the tests run once, in the sanitizer build, where a memory error any
-# of them reaches is reported.
-bash scripts/build.sh build -DVANTOREL_BENCH=ON --target game/all tools/all bench/all dist/all with_private_temporary
-# The game installed from the normal build into a temporary prefix, run from there, and
-# its Debian package: one case of the summary; a failure fails the command at its end.
+# of them reaches is reported. First only what scripts/run.sh builds, and the runner the
+# install test starts the program with: on a fresh clone the install test then installs
+# from just what the README's quick route builds.
+bash scripts/build.sh build -DVANTOREL_BENCH=ON --target vantorel install_files with_private_temporary
+# The game installed from the normal build into a temporary prefix, run from there,
+# removed, and its Debian package: one case of the summary; a failure fails the command
+# at its end.
 status=0
 installed=1
 bash tests/scripts/install_test.sh build build/tests/with_private_temporary || installed=0 status=1
+bash scripts/build.sh build --target game/all tools/all bench/all dist/all
 bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
 # A test runs on each core, so each draws its frames with two threads: the tiles are
 # still drawn side by side, and the cores are not shared out among eight times as many

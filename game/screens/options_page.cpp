@@ -120,7 +120,7 @@ void SubPage0() {
     if (index >= 0) DrawGraphAt(row.markerX[index], row.markerY, SelectionMarker(), 1);
   }
   DrawTitlePicture(kPictureRowBar, 0, MenuCursorY + 44);
-  DrawFormattedText(850, 700, White(), "Ver 0.92");
+  DrawFormattedText(850, 700, White(), "Ver " VANTOREL_GAME_VERSION);
   MoveAlongRows(MenuCursorY, kRowOrder0);
   if (MenuCursorY == kSwitchRow && (Left() || Right())) ConfigSubPage = 1;
   for (const SettingRow& row : kSettingRows) {

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# install_test.sh BUILD PRIVATE_TEMPORARY: the game installed from a normal build as a player
-# finds it (entry, metadata, icons, where the headless program's files go) and its Debian
-# package. The program gets a /tmp and /run/user of its own (PRIVATE_TEMPORARY).
+# install_test.sh BUILD PRIVATE_TEMPORARY: the game installed from a normal build and
+# removed the README's way (cmake --install, then BUILD/uninstall.cmake), as a player
+# finds it (entry, metadata, icons, the options, where the headless program's files go),
+# and its Debian package. The program gets a /tmp and /run/user of its own
+# (PRIVATE_TEMPORARY).
 set -uo pipefail
 build=$(realpath "$1") private=$(realpath "$2") work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The build's list of the player's own last install, which the test's install writes
+# over, is put back as it was.
+manifest=$build/install_manifest.txt
+[[ ! -e $manifest ]] || cp -p "$manifest" "$work/players-manifest"
+trap 'if [[ -e $work/players-manifest ]]; then mv "$work/players-manifest" "$manifest"; else rm -f "$manifest"; fi
+      rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 prefix=$work/prefix program=$work/prefix/bin/vantorel
-cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
-# Packaged, and linted for errors, while the program runs below.
+said=$(cmake --install "$build" --prefix "$prefix" 2>&1) || { echo "FAIL: cmake --install: $said"; exit 1; }
+# Packaged, and linted with every tag shown, while the program runs below.
 (cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack" 2>&1 &&
-   lintian --fail-on error "$work"/package/vantorel_*.deb >"$work/lintian" 2>/dev/null) &
+   lintian --pedantic --display-info --fail-on warning,error "$work"/package/vantorel_*.deb >"$work/lintian" 2>&1) &
 packaging=$!
 entry=$(echo "$prefix"/share/applications/*.desktop)
 findings=$(desktop-file-validate "$entry") && [[ -z $findings ]] || fail "desktop-file-validate: $findings"
@@ -23,11 +30,24 @@ for size in 32 48 64 128 256; do
   [[ $shown == "${size}x$size" ]] || fail "the ${size}x$size icon $icon.png: $shown"
 done
 version=$(grep -o 'release version="[^"]*"' "$prefix"/share/metainfo/*.xml | cut -d'"' -f2)
-[[ $("$program" --version) == "vantorel $version" ]] || fail "--version is not the metadata's $version"
-"$program" --help | grep -q -- --version || fail "--help names no --version"
+# The options: arguments; status; what standard output and standard error hold (patterns).
+while IFS=';' read -r arguments expected output errors; do
+  read -ra words <<<"$arguments"
+  printed=$("$program" "${words[@]}" 2>"$work/refused") status=$?
+  [[ $status == "$expected" && $printed == $output && $(<"$work/refused") == $errors ]] ||
+    fail "vantorel $arguments: status $status, $printed$(<"$work/refused")"
+done <<TABLE
+--version;0;vantorel $version;
+--version --version;0;vantorel $version;
+--help;0;Usage: vantorel*--version*;
+--help --version;0;Usage: vantorel*;
+--bogus --help;0;Usage: vantorel*;
+--version --bogus -x;2;;vantorel: unknown option: --bogus?Try 'vantorel --help'.
+TABLE
 # play SAVE [VAR=VALUE...]: starts the program in $folder (or start/) with HOME $home (or
 # home/, its user folder taken away first) and $mask (if set) as umask; once it has written
-# its save in SAVE it is ended as closing its window does. Sets $status and $errors.
+# its save in SAVE, or has ended, it is ended as closing its window does. Sets $status
+# and $errors.
 play() {
   local save=$1 pid said
   shift
@@ -52,27 +72,42 @@ modes=$(stat -c %a "$work/home/.local" "$work/home/.local/share" "$user" | tr '\
 [[ -s $user/Log.txt ]] || fail "no Log.txt in the user's folder"
 [[ -z $(ls -A "$work/start") ]] || fail "files in the folder it started in: $(ls -A "$work/start")"
 play "$work/data-home/vantorel" XDG_DATA_HOME="$work/data-home"
-[[ -s $work/data-home/vantorel/SaveData.dat ]] || fail "an absolute XDG_DATA_HOME is not used: $errors"
+[[ -s $work/data-home/vantorel/SaveData.dat ]] || fail "an absolute XDG_DATA_HOME is not used: status $status, $errors"
 play "$user" XDG_DATA_HOME=relative
-[[ -s $user/SaveData.dat && -z $(ls -A "$work/start") ]] || fail "a relative XDG_DATA_HOME is not ignored: $errors"
+[[ -s $user/SaveData.dat && -z $(ls -A "$work/start") ]] ||
+  fail "a relative XDG_DATA_HOME is not ignored: status $status, $errors"
 touch "$work/a-file"
 play "$work/a-file/vantorel" XDG_DATA_HOME="$work/a-file"
-[[ $status == 255 && $errors == "vantorel: "*"$work/a-file/vantorel（Not a directory）" && $(wc -l <<<"$errors") == 1 ]] ||
+[[ $status == 255 && $errors == "vantorel: "*"$work/a-file（Not a directory）" && $(wc -l <<<"$errors") == 1 ]] ||
   fail "a data home that cannot be made: status $status, $errors"
 ln -s "$prefix/share/games/vantorel" "$work/portable/data"
-folder=$work/portable home=$work/elsewhere play "$work/portable"
-[[ $status == 0 && -s $work/portable/Log.txt && ! -e $work/elsewhere ]] ||
-  fail "started beside data/, it does not keep to that folder: status $status, $errors"
+folder=$work/portable home=$work/elsewhere play "$work/elsewhere/.local/share/vantorel"
+[[ $status == 0 && -s $work/elsewhere/.local/share/vantorel/Log.txt && $(ls -A "$work/portable") == data ]] ||
+  fail "started beside data/, it does not keep to the user's folder: status $status, $errors"
 cp "$program" "$work/alone/bin/" && program=$work/alone/bin/vantorel
 play "$work/home"
 [[ $status == 255 && $errors == *"$work/start/data/image011/circle.png"* && ! -e $work/home/.local ]] ||
   fail "no data installed beside it, it does not keep to the folder it started in: status $status, $errors"
-wait "$packaging" || fail "the package: $(cat "$work/cpack" "$work/lintian")"
+wait "$packaging" || fail "the package: $(cat "$work/cpack" "$work/lintian" 2>/dev/null)"
 package=$(echo "$work"/package/vantorel_*.deb)
-difference=$(diff <(cd "$prefix" && find . -type f | sed 's|^\./bin/|./games/|' | sort) \
-  <(dpkg-deb -c "$package" | awk '!/^d/ { print $NF }' | sed 's|^\./usr/|./|' | sort)) ||
-  fail "the package differs: $difference"
-[[ $(dpkg-deb -f "$package" Section) == games && $(dpkg-deb -f "$package" Depends) == *libsdl2* ]] ||
-  fail "the package's section or Depends: $(dpkg-deb -f "$package" Section Depends)"
+if [[ -f $package ]]; then
+  # Tags of the info level, named apart: the program as Debian hardens and strips one.
+  for tag in hardening-no-bindnow hardening-no-fortify-functions binary-has-unneeded-section; do
+    ! grep -qw -- "$tag" "$work/lintian" || fail "lintian: $(grep -w -- "$tag" "$work/lintian")"
+  done
+  difference=$(diff <(cd "$prefix" && find . -type f | sed 's|^\./bin/|./games/|' | sort) \
+    <(dpkg-deb -c "$package" | awk '!/^d/ { print $NF }' | sed 's|^\./usr/|./|' | sort)) ||
+    fail "the package differs: $difference"
+  [[ $(dpkg-deb -f "$package" Section) == games && $(dpkg-deb -f "$package" Depends) == *libsdl2* &&
+     $(dpkg-deb -f "$package" Version) == "$version" ]] ||
+    fail "the package's section, Depends or version: $(dpkg-deb -f "$package" Section Depends Version)"
+fi
+# Removed the README's way: nothing of the game's is left, not even an empty folder, and
+# what is someone else's stays.
+touch "$prefix/share/applications/someone-elses.desktop"
+said=$(cmake -P "$build/uninstall.cmake" 2>&1) || fail "the removal: $said"
+left=$(cd "$prefix" && find . -mindepth 1 | sort | tr '\n' ' ')
+[[ $left == "./share ./share/applications ./share/applications/someone-elses.desktop " ]] ||
+  fail "the removal left or took: $left"
 ((failures == 0)) && echo ok
 exit $((failures != 0))
