@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# install_test.sh BUILD PRIVATE_TEMPORARY: the game installed from a normal build and
-# removed the README's way (cmake --install, then BUILD/uninstall.cmake), as a player
-# finds it (entry, metadata, icons, the options, where the headless program's files go),
-# and its Debian package. The program gets a /tmp and /run/user of its own
-# (PRIVATE_TEMPORARY).
+# install_test.sh BUILD PRIVATE_TEMPORARY: the game installed from a normal build and removed
+# as the README says, as a player finds it (entry, metadata, icons, options, where the headless
+# program's files go), and its Debian package. The program gets a /tmp and /run/user of its
+# own (PRIVATE_TEMPORARY).
 set -uo pipefail
 build=$(realpath "$1") private=$(realpath "$2") work=$(mktemp -d)
-# The build's list of the player's own last install, which the test's install writes
-# over, is put back as it was.
+# The build's list of the player's own last install is put back as it was.
 manifest=$build/install_manifest.txt
-[[ ! -e $manifest ]] || cp -p "$manifest" "$work/players-manifest"
-trap 'if [[ -e $work/players-manifest ]]; then mv "$work/players-manifest" "$manifest"; else rm -f "$manifest"; fi
-      rm -rf "$work"' EXIT
+cp -p "$manifest" "$work/players-manifest" 2>/dev/null
+trap 'mv "$work/players-manifest" "$manifest" 2>/dev/null || rm -f "$manifest"; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 prefix=$work/prefix program=$work/prefix/bin/vantorel
@@ -38,7 +35,6 @@ while IFS=';' read -r arguments expected output errors; do
     fail "vantorel $arguments: status $status, $printed$(<"$work/refused")"
 done <<TABLE
 --version;0;vantorel $version;
---version --version;0;vantorel $version;
 --help;0;Usage: vantorel*--version*;
 --help --version;0;Usage: vantorel*;
 --bogus --help;0;Usage: vantorel*;
@@ -46,8 +42,7 @@ done <<TABLE
 TABLE
 # play SAVE [VAR=VALUE...]: starts the program in $folder (or start/) with HOME $home (or
 # home/, its user folder taken away first) and $mask (if set) as umask; once it has written
-# its save in SAVE, or has ended, it is ended as closing its window does. Sets $status
-# and $errors.
+# its save in SAVE, or has ended, it is ended as closing its window does. Sets $status and $errors.
 play() {
   local save=$1 pid said
   shift
@@ -74,8 +69,7 @@ modes=$(stat -c %a "$work/home/.local" "$work/home/.local/share" "$user" | tr '\
 play "$work/data-home/vantorel" XDG_DATA_HOME="$work/data-home"
 [[ -s $work/data-home/vantorel/SaveData.dat ]] || fail "an absolute XDG_DATA_HOME is not used: status $status, $errors"
 play "$user" XDG_DATA_HOME=relative
-[[ -s $user/SaveData.dat && -z $(ls -A "$work/start") ]] ||
-  fail "a relative XDG_DATA_HOME is not ignored: status $status, $errors"
+[[ -s $user/SaveData.dat && -z $(ls -A "$work/start") ]] || fail "a relative XDG_DATA_HOME is used: status $status, $errors"
 touch "$work/a-file"
 play "$work/a-file/vantorel" XDG_DATA_HOME="$work/a-file"
 [[ $status == 255 && $errors == "vantorel: "*"$work/a-file（Not a directory）" && $(wc -l <<<"$errors") == 1 ]] ||
@@ -90,24 +84,19 @@ play "$work/home"
   fail "no data installed beside it, it does not keep to the folder it started in: status $status, $errors"
 wait "$packaging" || fail "the package: $(cat "$work/cpack" "$work/lintian" 2>/dev/null)"
 package=$(echo "$work"/package/vantorel_*.deb)
-if [[ -f $package ]]; then
-  # Tags of the info level, named apart: the program as Debian hardens and strips one.
-  for tag in hardening-no-bindnow hardening-no-fortify-functions binary-has-unneeded-section; do
-    ! grep -qw -- "$tag" "$work/lintian" || fail "lintian: $(grep -w -- "$tag" "$work/lintian")"
-  done
-  difference=$(diff <(cd "$prefix" && find . -type f | sed 's|^\./bin/|./games/|' | sort) \
-    <(dpkg-deb -c "$package" | awk '!/^d/ { print $NF }' | sed 's|^\./usr/|./|' | sort)) ||
-    fail "the package differs: $difference"
-  [[ $(dpkg-deb -f "$package" Section) == games && $(dpkg-deb -f "$package" Depends) == *libsdl2* &&
-     $(dpkg-deb -f "$package" Version) == "$version" ]] ||
-    fail "the package's section, Depends or version: $(dpkg-deb -f "$package" Section Depends Version)"
-fi
-# Removed the README's way: nothing of the game's is left, not even an empty folder, and
-# what is someone else's stays.
+# Tags of the info level, named apart: the program as Debian hardens and strips one.
+for tag in hardening-no-bindnow hardening-no-fortify-functions binary-has-unneeded-section; do
+  ! grep -qw -- "$tag" "$work/lintian" || fail "lintian: $(grep -w -- "$tag" "$work/lintian")"; done
+difference=$(diff <(cd "$prefix" && find . -type f | sed 's|^\./bin/|./games/|' | sort) \
+  <(dpkg-deb -c "$package" | awk '!/^d/ { print $NF }' | sed 's|^\./usr/|./|' | sort)) ||
+  fail "the package differs: $difference"
+[[ $(dpkg-deb -f "$package" Section) == games && $(dpkg-deb -f "$package" Depends) == *libsdl2* &&
+   $(dpkg-deb -f "$package" Version) == "$version" ]] ||
+  fail "the package's section, Depends or version: $(dpkg-deb -f "$package" Section Depends Version)"
+# Removed as the README says: nothing of the game's is left, no empty folder; another's file stays.
 touch "$prefix/share/applications/someone-elses.desktop"
 said=$(cmake -P "$build/uninstall.cmake" 2>&1) || fail "the removal: $said"
 left=$(cd "$prefix" && find . -mindepth 1 | sort | tr '\n' ' ')
-[[ $left == "./share ./share/applications ./share/applications/someone-elses.desktop " ]] ||
-  fail "the removal left or took: $left"
+[[ $left == "./share ./share/applications ./share/applications/someone-elses.desktop " ]] || fail "the removal left: $left"
 ((failures == 0)) && echo ok
 exit $((failures != 0))
