@@ -311,6 +311,12 @@ int LogReportV(const char* format, va_list names) {
   return -1;
 }
 
+int LogReportLine(const char* line) {
+  LogWrite(line);
+  ReportOnce({line, Cp932ToUtf8(line)});
+  return -1;
+}
+
 int LogReport(const char* format, ...) {
   va_list names;
   va_start(names, format);

@@ -27,6 +27,8 @@ int LogWrite(const char* text);
 // the rest in UTF-8. Returns -1.
 int LogReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int LogReportV(const char* format, va_list names);
+// The same for a line of the program's own that holds no conversion.
+int LogReportLine(const char* line);
 
 // Formats like printf (bounded: at most 1022 bytes, cut on a whole character),
 // appends "\n" and writes the result. Returns -1.

@@ -65,7 +65,7 @@ void SetUpTimers() {
 // A window that cannot be set up ends the start: the user hears why at once.
 int Refuse(const char* message) {
   g_window.quit = 1;
-  return LogReport("%s", message);
+  return LogReportLine(message);
 }
 
 int CreateMainWindow() {
