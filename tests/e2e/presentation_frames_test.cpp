@@ -145,27 +145,8 @@ TEST_P(PresentationFrames, Shop) {
   ShopEmblem[0] = 800.0f, ShopEmblem[1] = 250.0f, ShopEmblem[2] = 0.75f;
   ShopCursor[0] = 500, ShopCursor[1] = 40;
   ShotLevel = 2, OptionLevel = 1, SpeedLevel = 3, TurboLevel = 2;
+  Place(60, 0, 181, 590.0f, 615.0f).scaleDelta = 4.0f;  // a sparkle of the scenery's look, under the rows
   Golden("shop", PlayFrame);
-  // A shop sparkle of the scenery's look, large and opaque over the rows, passes beneath
-  // the panel: in the purse's and the places' rows, what the panel drew over its ground
-  // (figures, rims, the cursor's frame) shows as it did without it.
-  const auto frame = [](void (*draw)()) {
-    ShopEmblem[2] = 0.75f;
-    Canvas drawn(kScreenWidth, kScreenHeight, {});
-    ClearDrawTarget(), draw();
-    EXPECT_TRUE(ReadBackScreen(0, 0, drawn));
-    PresentScreen();
-    return drawn.pixels;
-  };
-  const auto ground = frame(UpdateStage), panel = frame(PlayFrame);
-  Place(60, 0, 181, 590.0f, 615.0f).scaleDelta = 4.0f;
-  const auto over = frame(PlayFrame);
-  int changed = 0, panelChanged = 0;
-  for (std::size_t p = At(0, 540); p < At(0, 660); ++p) {
-    changed += !Same(over[p], panel[p]), panelChanged += !Same(over[p], panel[p]) && !Same(panel[p], ground[p]);
-  }
-  EXPECT_TRUE(changed > 1000 && panelChanged == 0) << panelChanged << " of the panel's pixels among " << changed
-                                                   << " the sparkle changed";
 }
 
 // Each stage's shop at each place of its cursor, as it opens (saved), pays and refuses,
@@ -227,26 +208,30 @@ TEST_P(PresentationFrames, EveryStageAndTheEnding) {
     ForgetFreeSlotHint();
     ClearStageEventState();
     LoadStageResources(stage);
-    CameraX = 300.0f * stage, CameraY = 600.0f;
-    // The dragon through its hit turn down the sky above the HUD's panel (nothing else in
-    // play): nearly all the pixels its cells change stand apart from the sky under them by
-    // the contrast asked of a picture's parts (3).
-    for (int step = 0; stage < 9 && step < 2; ++step) {
+    CameraX = 300.0f * stage, CameraY = 1152.0f;  // the world's foot, where each sky is lightest
+    // The dragon down the sky above the HUD's panel (nothing else in play), in the two
+    // cells of its hit turn, then in those of two flight rows (cells 3 to 10: every wing
+    // position and every tone of its flight): all the pixels its cells change but its
+    // eye's stand apart from the sky under them by the contrast asked of a picture's parts
+    // (3).
+    for (int step = 0; stage < 9 && step < 4; ++step) {
       ClearDrawTarget(), UpdateStage();
       Canvas sky(96, 576, {});
       ASSERT_TRUE(ReadBackScreen(352, 0, sky));
       for (int y = 48; y < 576; y += 96) {  // its cells apart
         PlacePlayer(), ObjectPool[kPlayerSlot].y = CameraY + y;
-        ObjectPool[kPlayerSlot].animation = kHitTurnAnimation, ObjectPool[kPlayerSlot].animStep = step;
+        ObjectPool[kPlayerSlot].animation = step < 2 ? kHitTurnAnimation : step == 2 ? 17 : 27;
+        ObjectPool[kPlayerSlot].animStep = step < 2 ? step : y / 96 % 4;
         DrawObjects();
       }
-      SaveFrame("stage-" + std::to_string(stage) + "-hit-" + std::to_string(step)), PresentScreen();
+      SaveFrame("stage-" + std::to_string(stage) + (step < 2 ? "-hit-" : "-flight-") + std::to_string(step % 2)),
+          PresentScreen();
       int dragons = 0, near = 0;
       for (std::size_t p = 0; p < sky.pixels.size(); ++p) {
         const Colour &under = sky.pixels[p], &over = LastSavedFrame().pixels[At(352 + p % 96, p / 96)];
         dragons += !Same(under, over), near += !Same(under, over) && Contrast(Luminance(under), Luminance(over)) < 3.0;
       }
-      EXPECT_TRUE(dragons > 3000 && near <= dragons / 10) << "stage " << stage << ", step " << step << ": " << near
+      EXPECT_TRUE(dragons > 3000 && near <= dragons / 30) << "stage " << stage << ", step " << step << ": " << near
                                                           << " of the dragons' " << dragons << " pixels near the sky's";
     }
     if (stage < 9) PlacePlayer();

@@ -114,13 +114,15 @@ bool ShownByTheHitTurn(int cell) {
   return false;
 }
 
-// The dragon faces right; its wings flap through eight positions. Struck (the cells of
-// its hit turn), it glows pale and warm, far lighter than any stage's cool sky.
+// The dragon faces right; its wings flap through eight positions. It is a light aqua,
+// from green to cyan but short of blue, which would darken it: each of its colours has a
+// relative luminance of 0.72 or more, a contrast of 3:1 and more with the lightest sky a
+// stage shows (about 0.17). Struck (the cells of its hit turn), it glows pale and warm.
 void DrawDragon(const Cell& c) {
   const double w = c.w, h = c.h;
   const bool struck = ShownByTheHitTurn(c.index);
-  const Colour body = struck ? Colour{255, 244, 222} : Hue(170 + (c.index % 10) * 4, 0.6, 0.8);
-  const Colour wing = struck ? Colour{255, 222, 140} : Hue(190 + (c.index % 10) * 4, 0.5, 0.95);
+  const Colour body = struck ? Colour{255, 244, 222} : Hue(160 + (c.index % 10) * 3, 0.55, 1.0);
+  const Colour wing = struck ? Colour{255, 222, 140} : Hue(175 + (c.index % 10) * 2, 0.4, 1.0);
   const double flap = std::sin(c.index * kPi / 4.0);
   FillTriangle(c, w * 0.35, h * 0.5, w * 0.55, h * 0.5, w * 0.3, h * (0.15 - 0.1 * flap), wing);
   FillTriangle(c, w * 0.1, h * 0.55, w * 0.3, h * 0.5, w * 0.3, h * 0.6, body);
