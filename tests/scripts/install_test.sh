@@ -40,18 +40,25 @@ done <<TABLE
 --bogus --help;0;Usage: vantorel*;
 --version --bogus -x;2;;vantorel: unknown option: --bogus?Try 'vantorel --help'.
 TABLE
-# play SAVE [VAR=VALUE...]: starts the program in $folder (or start/) with HOME $home (or
-# home/, its user folder taken away first) and $mask (if set) as umask; once it has written
-# its save in SAVE, or has ended, it is ended as closing its window does. Sets $status and $errors.
-play() {
-  local save=$1 pid said
-  shift
-  rm -rf "$work/home/.local"
+# start [VAR=VALUE...]: starts the program in $folder (or start/) with HOME $home (or home/)
+# as user $as (if set) and $mask (if set) as umask; sets $pid, and $said to where its
+# standard error goes.
+start() {
   said=$(mktemp -p "$work")
   ( [[ -z ${mask-} ]] || umask "$mask"; cd "${folder:-$work/start}" && exec env HOME="${home:-$work/home}" \
      SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR= XDG_DATA_HOME= DISPLAY= WAYLAND_DISPLAY= "$@" \
-     "$private" "$work/locks" "$work" -- "$program" 2>"$said") &
+     "$private" "$work/locks" "$work" -- ${as:+"$(command -v setpriv)" --reuid="$as" --regid="$as" --clear-groups --} "$program" \
+     2>"$said") &
   pid=$!
+}
+# play SAVE [VAR=VALUE...]: starts the program as start does, home/'s user folder taken away
+# first; once it has written its save in SAVE, or has ended, it is ended as closing its
+# window does. Sets $status and $errors.
+play() {
+  local save=$1
+  shift
+  rm -rf "$work/home/.local"
+  start "$@"
   for _ in $(seq 200); do [[ -s $save/SaveData.dat ]] || ! kill -0 "$pid" 2>/dev/null && break; sleep 0.1; done
   kill -TERM "$pid" 2>/dev/null; wait "$pid"; status=$? errors=$(<"$said")
 }
@@ -74,10 +81,45 @@ touch "$work/a-file"
 play "$work/a-file/vantorel" XDG_DATA_HOME="$work/a-file"
 [[ $status == 255 && $errors == "vantorel: "*"$work/a-file（Not a directory）" && $(wc -l <<<"$errors") == 1 ]] ||
   fail "a data home that cannot be made: status $status, $errors"
+# Started beside data/ or Data/, the home's or another user's in a shared folder, it plays
+# in the user's folder all the same and writes nothing where it started.
 ln -s "$prefix/share/games/vantorel" "$work/portable/data"
-folder=$work/portable home=$work/elsewhere play "$work/elsewhere/.local/share/vantorel"
-[[ $status == 0 && -s $work/elsewhere/.local/share/vantorel/Log.txt && $(ls -A "$work/portable") == data ]] ||
-  fail "started beside data/, it does not keep to the user's folder: status $status, $errors"
+mkdir -m 1777 "$work/shared" && mkdir "$work/shared/Data" "$work/home/Data" && chown -h 1234 "$work/shared/Data" 2>/dev/null
+for start in portable:data shared:Data home:Data; do
+  folder=$work/${start%:*} play "$user"
+  [[ $status == 0 && -s $user/SaveData.dat && $(ls -A "$work/${start%:*}" | grep -vx .local) == "${start#*:}" ]] ||
+    fail "started beside ${start#*:}/ in ${start%:*}/, it does not play in the user's folder alone: status $status, $errors"
+done
+rm -r "$work/home/Data"
+# A copy refused for the display another copy runs on removes the folders its start made.
+home=$work/first start DISPLAY=:77
+first=$pid
+for _ in $(seq 200); do [[ -s $work/first/.local/share/vantorel/SaveData.dat ]] && break; sleep 0.1; done
+play "$work/o2" DISPLAY=:77 XDG_DATA_HOME="$work/o2/a/b"
+kill -TERM "$first"; wait "$first"
+[[ $status == 255 && ! -e $work/o2 ]] || fail "a refused copy: status $status, $errors, left $(find "$work/o2" 2>/dev/null)"
+# Another user's link or folder on the way to the data home: the program, run by another
+# user or by root, names it in one line, ends with 255 and writes nothing.
+if ((EUID == 0)); then
+  chmod 0711 "$work"
+  # other USER HOME PLANTED [TARGET]: USER's HOME made anew, and PLANTED in it another
+  # user's (1234) link to TARGET, or their open folder; the refusal names PLANTED.
+  other() {
+    rm -rf "$work/trap" "$2" && mkdir -p "$2/.local/share" "$work/trap" && chown -R "$1:$1" "$2" &&
+      chmod 0777 "$work/trap" && chown 1234 "$work/trap"
+    if [[ -n ${4-} ]]; then rm -rf "$2/$3" && ln -s "$4" "$2/$3"; else mkdir -p -m 0777 "$2/$3"; fi
+    chown -h 1234 "$2/$3"
+    folder=$work/shared home=$2 as=$1 play "$work/trap" "${@:5}"
+    [[ $status == 255 && $errors == "vantorel: "*"$2/$3（"*"uid 1234）"* && $(wc -l <<<"$errors") == 1 &&
+       -z $(ls -A "$work/trap") ]] || fail "$3 of another user's in $2: status $status, $errors, $(ls -A "$work/trap")"
+  }
+  other 1235 "$work/u" .local/share/vantorel "$work/trap"
+  other 1235 "$work/u" .local "$work/trap"
+  other 1235 "$work/u" xdg/vantorel "" XDG_DATA_HOME="$work/u/xdg"
+  other 0 "$work/r" .local/share/vantorel "$work/trap"
+else
+  echo "skipped the data home's way through another user's link or folder: only root acts as another user here"
+fi
 cp "$program" "$work/alone/bin/" && program=$work/alone/bin/vantorel
 play "$work/home"
 [[ $status == 255 && $errors == *"$work/start/data/image011/circle.png"* && ! -e $work/home/.local ]] ||
