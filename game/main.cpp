@@ -12,9 +12,10 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: vantorel [--help | --version]\n"
-    "A side-scrolling shooting game. Started in a folder that holds data/, it keeps its\n"
-    "save, replays, log and screenshots there; otherwise it reads the data installed\n"
-    "with it and keeps them in $XDG_DATA_HOME/vantorel (~/.local/share/vantorel).\n"
+    "A side-scrolling shooting game. Installed, it reads the data installed with it and\n"
+    "keeps its save, replays, log and screenshots in $XDG_DATA_HOME/vantorel\n"
+    "(~/.local/share/vantorel), whatever folder it starts in; a program with no data\n"
+    "installed beside it keeps them in the folder it starts in.\n"
     "Keys and more: man 6 vantorel\n";
 
 // The exit status of a start with arguments: --help anywhere answers first; then the
