@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and what its install needs besides (the
-# data, drawn by the data generator again only when the generator changed, the icons and
-# the texts; no test or benchmark: scripts/test.sh builds those), and starts the game in
-# run/, with run/data the very data the build installs.
+# Installs what is missing, builds the game and what its install needs (the data
+# generator, the data and icons it draws, the texts; no test or benchmark:
+# scripts/test.sh builds those), generates the placeholder data folder (again only when
+# the generator changed) and starts the game in run/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh build --target vantorel install_files
 mkdir -p run
-# A data folder the generator once wrote here gives way to the link.
-[[ -L run/data || ! -e run/data ]] || rm -rf run/data
-ln -sfn ../build/dist/generated/data run/data
+generator=build/tools/make_game_data
+if [[ ! -d run/data || ! -f run/data/.generated || $generator -nt run/data/.generated ]]; then
+  "$generator" run
+  touch run/data/.generated
+fi
 cd run
 exec ../build/game/vantorel
