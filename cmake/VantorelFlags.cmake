@@ -24,6 +24,10 @@ if(NOT VANTOREL_SANITIZE AND NOT VANTOREL_FUZZ)
       list(APPEND VANTOREL_HARDENING_COMPILE ${hardened})
     endif()
   endforeach()
+  # The standard library's own checks (an index past a container's end ends the
+  # program): the longest whole-game runs are tested in this build, not under the
+  # sanitizers, and a frame costs the same with them.
+  list(APPEND VANTOREL_HARDENING_COMPILE -D_GLIBCXX_ASSERTIONS)
 endif()
 
 # Compiler settings shared by every target, the hardening above among them.

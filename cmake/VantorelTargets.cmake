@@ -56,13 +56,16 @@ function(vantorel_test_folder name label)
   # of the test programs' compile time. A unit test's own code is not where its time
   # goes, but its optimisation is most of the compile time: -O0 (the code under test
   # keeps -O2). Whole-game runs read frames back and check them pixel by pixel: their
-  # checks keep -O2, and under the sanitizers are built as in the normal build (the
-  # sanitizers watch the game and the library those runs drive; instrumented, the
-  # checks were a fifth of the runs' time).
+  # checks keep -O2. Under the sanitizers every test's own code is built as in the normal
+  # build: the sanitizers watch the game and the library the tests drive (their runtime
+  # still checks every access those make, whoever allocated the memory); instrumented,
+  # the tests' own code was half of the sanitizer build's time for the test programs and
+  # the whole-game checks a fifth of the runs' time.
   target_compile_options(${name} PRIVATE -g1)
   if(NOT ARG_WHOLE_GAME)
     target_compile_options(${name} PRIVATE -O0)
-  elseif(VANTOREL_SANITIZE)
+  endif()
+  if(VANTOREL_SANITIZE)
     target_compile_options(${name} PRIVATE -fno-sanitize=all)
   endif()
   if(ARG_WHOLE_GAME)

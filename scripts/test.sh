@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test under the address and
-# undefined-behaviour sanitizers, then a short run of every fuzz target. Ends with one
-# summary line of the test counts.
+# undefined-behaviour sanitizers but the longest whole-game runs, which run optimised,
+# then a short run of every fuzz target. Ends with one summary line of the test counts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,27 +12,26 @@ trap 'rm -f "$summary"' EXIT
 
 # One step at a time, each on every core: work run behind other work on the same cores
 # (a build behind the tests) cost more processor time than the two one after the other.
-# The normal build makes the program scripts/run.sh starts, the tools and demos, and
-# the benchmarks; the tests run once, in the sanitizer build, where a memory error any
-# of them reaches is reported. First only what scripts/run.sh builds, and the runner the
-# install test starts the program with: on a fresh clone the install test then installs
-# from just what the README's quick route builds.
+# The normal build makes the program scripts/run.sh starts, the tools and demos, the
+# benchmarks and the whole-game runs; every test but the longest whole-game runs runs in
+# the sanitizer build, where a memory error any of them reaches is reported. First only
+# what scripts/run.sh builds, and the runner the install test starts the program with:
+# the install test then installs from just what the README's quick route builds.
 bash scripts/build.sh build -DVANTOREL_BENCH=ON --target vantorel install_files with_private_temporary
 # The game installed from the normal build into a temporary prefix, run from there,
 # removed, and its Debian package: one case of the summary; a failure fails the command
-# at its end.
+# at its end. It waits on the programs it starts more than it computes, so the sanitizer
+# build, in a folder of its own, goes on beside it.
 status=0
 installed=1
-bash tests/scripts/install_test.sh build build/tests/with_private_temporary || installed=0 status=1
-bash scripts/build.sh build --target game/all tools/all bench/all dist/all
+installing=$(mktemp)
+trap 'rm -f "$summary" "$installing"' EXIT
+bash tests/scripts/install_test.sh build build/tests/with_private_temporary >"$installing" 2>&1 &
+install_test=$!
 bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
-# A test runs on each core, so each draws its frames with two threads: the tiles are
-# still drawn side by side, and the cores are not shared out among eight times as many
-# threads. The tests run with a /tmp and /run/user of their own, which nothing of theirs
-# may outlast: the machine's /tmp never sees their files, and a test that leaves one (a
-# lock folder, a scratch folder) fails the command.
-temporary="$root/build-sanitize/tests-temporary"
-rm -rf "$temporary"
+wait "$install_test" || installed=0 status=1
+cat "$installing"
+bash scripts/build.sh build --target game/all tools/all bench/all dist/all e2e_tests
 # Where the test programs count their cases: outside the /tmp they are given.
 tally="$root/build-sanitize/tests-tally"
 : >"$tally"
@@ -40,16 +39,33 @@ tally="$root/build-sanitize/tests-tally"
 # that a case leaning on what another left fails; VANTOREL_TEST_SEED=<seed> repeats it.
 seed=${VANTOREL_TEST_SEED:-$((RANDOM % 99999 + 1))}
 echo "test.sh: the cases' order is shuffled by seed $seed"
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 \
-   GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" VANTOREL_TEST_TALLY="$tally" \
-   tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs") |
-  tee "$summary" || status=$?
-# The clone's own path, where it lies under /tmp, is kept for the tests at its place.
-clone=$(realpath build-sanitize)
-kept=${clone#/tmp/}
-[[ $kept == "$clone" ]] && kept="" || kept=${kept%%/*}
-left=$(cd "$temporary" && find tmp run-user -mindepth 1 -maxdepth 1 ! -name "$kept" | tr '\n' ' ')
-rm -rf "$temporary"
+# run_tests BUILD CTEST_OPTIONS...: the tests of BUILD that the options choose. A test runs
+# on each core, so each draws its frames with two threads: the tiles are still drawn side
+# by side, and the cores are not shared out among eight times as many threads. The tests
+# run with a /tmp and /run/user of their own, which nothing of theirs may outlast: the
+# machine's /tmp never sees their files, and a test that leaves one (a lock folder, a
+# scratch folder) fails the command. Adds what they left to $left.
+left=""
+run_tests() {
+  local build=$1 temporary="$root/$1/tests-temporary" clone kept
+  shift
+  rm -rf "$temporary"
+  (cd "$build" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 \
+     GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" VANTOREL_TEST_TALLY="$tally" \
+     tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs" "$@") |
+    tee -a "$summary" || status=$?
+  # The clone's own path, where it lies under /tmp, is kept for the tests at its place.
+  clone=$(realpath "$build")
+  kept=${clone#/tmp/}
+  [[ $kept == "$clone" ]] && kept="" || kept=${kept%%/*}
+  left+=$(cd "$temporary" && find tmp run-user -mindepth 1 -maxdepth 1 ! -name "$kept" | tr '\n' ' ')
+  rm -rf "$temporary"
+}
+# The longest whole-game runs (labelled long), optimised, where the sanitizers would find
+# nothing in them that the other tests under the sanitizers do not reach (see
+# tests/e2e/CMakeLists.txt); then every other test under the sanitizers.
+run_tests build -L long
+run_tests build-sanitize -LE long
 
 # The cases skipped and why (those that need root or another user, run as anyone else),
 # then the summary, in cases: each test program's own count from the tally, a CTest test
