@@ -63,9 +63,10 @@ run_tests() {
 }
 # The longest whole-game runs (labelled long), optimised, where the sanitizers would find
 # nothing in them that the other tests under the sanitizers do not reach (see
-# tests/e2e/CMakeLists.txt); then every other test under the sanitizers.
-run_tests build -L long
-run_tests build-sanitize -LE long
+# tests/e2e/CMakeLists.txt), with the checks of what they leave (labelled twice); then
+# every other test under the sanitizers.
+run_tests build -L '^(long|twice)$'
+run_tests build-sanitize -LE '^long$'
 
 # The cases skipped and why (those that need root or another user, run as anyone else),
 # then the summary, in cases: each test program's own count from the tally, a CTest test
