@@ -7,6 +7,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 jobs=$(nproc)
+# step WHAT: says how long the step just ended took, for the README's table.
+started=$SECONDS
+step() {
+  echo "test.sh: $1: $((SECONDS - started)) s"
+  started=$SECONDS
+}
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 
@@ -18,6 +24,7 @@ trap 'rm -f "$summary"' EXIT
 # what scripts/run.sh builds, and the runner the install test starts the program with:
 # the install test then installs from just what the README's quick route builds.
 bash scripts/build.sh build -DVANTOREL_BENCH=ON --target vantorel install_files with_private_temporary
+step "what run.sh builds"
 # The game installed from the normal build into a temporary prefix, run from there,
 # removed, and its Debian package: one case of the summary; a failure fails the command
 # at its end. It waits on the programs it starts more than it computes, so the sanitizer
@@ -31,7 +38,9 @@ install_test=$!
 bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
 wait "$install_test" || installed=0 status=1
 cat "$installing"
+step "the sanitizer build, and the install test beside it"
 bash scripts/build.sh build --target game/all tools/all bench/all dist/all e2e_tests
+step "the rest of the normal build"
 # Where the test programs count their cases: outside the /tmp they are given.
 tally="$root/build-sanitize/tests-tally"
 : >"$tally"
@@ -66,7 +75,9 @@ run_tests() {
 # tests/e2e/CMakeLists.txt), with the checks of what they leave (labelled twice); then
 # every other test under the sanitizers.
 run_tests build -L '^(long|twice)$'
+step "the long whole-game runs, optimised"
 run_tests build-sanitize -LE '^long$'
+step "the tests under the sanitizers"
 
 # The cases skipped and why (those that need root or another user, run as anyone else),
 # then the summary, in cases: each test program's own count from the tally, a CTest test
@@ -97,5 +108,6 @@ if ((status != 0)); then
 fi
 
 bash scripts/fuzz.sh 8
+step "the fuzz targets, built and run"
 
 summarise
