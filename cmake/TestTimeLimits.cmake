@@ -3,7 +3,9 @@
 # in the sanitizer build on 8 cores, where the test command runs it; a machine of fewer
 # cores is taken to be as much slower (one of 2 cores, four times) and given as much longer.
 #   vantorel_time_limit(variable seconds): `seconds` on this machine, in `variable`.
-cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+# The processors this build may use (nproc follows the affinity a run is given, as
+# taskset gives it; the host's count does not).
+execute_process(COMMAND nproc OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 math(EXPR VANTOREL_TEST_TIME_SCALE "(8 + ${cores} - 1) / ${cores}")
 function(vantorel_time_limit variable seconds)
   math(EXPR limit "${seconds} * ${VANTOREL_TEST_TIME_SCALE}")
