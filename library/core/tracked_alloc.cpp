@@ -102,10 +102,8 @@ void LogIfWatched(const char* what, TrackedBlockHeader* header) {
   if (list.logTotals == 1) LogTotals();
 }
 
-}  // namespace
-
-void* TrackedAlloc(std::size_t size, const char* file, int line) {
-  void* memory = size <= kLargestSize ? std::malloc(size + kHeaderSize) : nullptr;
+// Enters a block just taken from the system (null when none was) in the list.
+void* Track(void* memory, std::size_t size, const char* file, int line) {
   if (memory == nullptr) {
     DumpTrackedBlocks();
     return nullptr;
@@ -132,10 +130,16 @@ void* TrackedAlloc(std::size_t size, const char* file, int line) {
   return DataOf(header);
 }
 
+}  // namespace
+
+void* TrackedAlloc(std::size_t size, const char* file, int line) {
+  return Track(size <= kLargestSize ? std::malloc(size + kHeaderSize) : nullptr, size, file, line);
+}
+
+// calloc, not a clear after malloc: a large block comes cleared from the system, and
+// its pages are touched only when written.
 void* TrackedCalloc(std::size_t size, const char* file, int line) {
-  void* block = TrackedAlloc(size, file, line);
-  if (block != nullptr) std::memset(block, 0, size);
-  return block;
+  return Track(size <= kLargestSize ? std::calloc(size + kHeaderSize, 1) : nullptr, size, file, line);
 }
 
 void TrackedFree(void* block) {

@@ -19,15 +19,15 @@ bool g_movingLocks = false;
 
 constexpr LONG kPitchAlignment = 16;
 
-// Cleared pixels; an empty store when memory runs out. Cleared by one memset: an
-// array value-initialised by new is cleared a byte at a time in instrumented builds.
+// Cleared pixels; an empty store when memory runs out. calloc hands a large block
+// straight from the system, cleared already: no page is touched until it is drawn on,
+// and a texture's rows past its picture never are.
 PixelStore AllocatePixels(DWORD width, DWORD height, DDrawPixelKind kind) {
   PixelStore store;
   LONG rowBytes = static_cast<LONG>(width * GetPixelLayout(kind).bytes);
   store.pitch = (rowBytes + kPitchAlignment - 1) / kPitchAlignment * kPitchAlignment;
   const std::size_t size = static_cast<std::size_t>(store.pitch) * height;
-  store.bytes.reset(new (std::nothrow) BYTE[size]);
-  if (store.bytes) std::memset(store.bytes.get(), 0, size);
+  store.bytes.reset(static_cast<BYTE*>(std::calloc(size, 1)));
   return store;
 }
 

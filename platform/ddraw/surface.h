@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,12 @@
 class DirectDrawClipper;
 class DirectDrawPalette;
 
+struct FreePixels {
+  void operator()(BYTE* pixels) const { std::free(pixels); }
+};
+
 struct PixelStore {
-  std::unique_ptr<BYTE[]> bytes;
+  std::unique_ptr<BYTE[], FreePixels> bytes;
   LONG pitch = 0;
 };
 
