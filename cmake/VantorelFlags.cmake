@@ -50,15 +50,17 @@ function(vantorel_flags target)
   if(VANTOREL_FUZZ)
     # Every library object carries the fuzzer's coverage counters; any sanitizer report
     # ends the run, so that undefined behaviour fails fuzzing like a crash does. Line
-    # tables (-g1) are all a report's stack needs.
+    # tables (-g1) are all a report's stack needs; -O1 as for the sanitizer build.
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                           -fno-sanitize-recover=all -g1)
+                           -fno-sanitize-recover=all -g1 -O1)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   elseif(VANTOREL_SANITIZE)
     # Line tables (-g1) are all a report's stack needs; full debug information
-    # doubles the instrumented build's compile and link time.
+    # doubles the instrumented build's compile and link time. -O1: the instrumented
+    # pixel kernels take half the time to compile that -O2 takes, and the tests spend
+    # most of their time outside the instrumented code (loading, the kernel's paging).
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
-                           -g1)
+                           -g1 -O1)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()

@@ -62,9 +62,14 @@ function(vantorel_test_folder name label)
   # the tests' own code was half of the sanitizer build's time for the test programs and
   # the whole-game checks a fifth of the runs' time.
   target_compile_options(${name} PRIVATE -g1)
-  if(NOT ARG_WHOLE_GAME)
+  if(ARG_WHOLE_GAME)
+    target_compile_options(${name} PRIVATE -O2)
+  else()
     target_compile_options(${name} PRIVATE -O0)
   endif()
+  # A test program starts once a suite or a whole-game test: linked at a fixed address,
+  # it has no relocations of its own to apply at each start.
+  target_link_options(${name} PRIVATE -no-pie)
   if(VANTOREL_SANITIZE)
     target_compile_options(${name} PRIVATE -fno-sanitize=all)
   endif()
