@@ -14,10 +14,26 @@ step() {
   started=$SECONDS
 }
 summary=$(mktemp)
-trap 'rm -f "$summary"' EXIT
+installing=$(mktemp)
+fuzz_build_log=$(mktemp)
+fuzz_build=""
+# At any end the temporary files go, and a fuzz build still running is ended with its
+# compilers (a session of its own).
+finish() {
+  [[ -n $fuzz_build ]] && kill -- "-$fuzz_build" 2>/dev/null
+  rm -f "$summary" "$installing" "$fuzz_build_log"
+}
+trap finish EXIT
 
-# One step at a time, each on every core: work run behind other work on the same cores
-# (a build behind the tests) cost more processor time than the two one after the other.
+# The fuzz targets build beside everything else at the lowest priority: they take only
+# the processors the steps below leave idle (the ends of the builds, the long runs' last
+# minute), and are mostly built by the time the fuzzers run.
+setsid nice -n 19 bash scripts/build_fuzz.sh >"$fuzz_build_log" 2>&1 &
+fuzz_build=$!
+
+# Otherwise one step at a time, each on every core: work run behind other work on the
+# same cores at the same priority (a build behind the tests) cost more processor time
+# than the two one after the other.
 # The normal build makes the program scripts/run.sh starts, the tools and demos, the
 # benchmarks and the whole-game runs; every test but the longest whole-game runs runs in
 # the sanitizer build, where a memory error any of them reaches is reported. First only
@@ -31,8 +47,6 @@ step "what run.sh builds"
 # build, in a folder of its own, goes on beside it.
 status=0
 installed=1
-installing=$(mktemp)
-trap 'rm -f "$summary" "$installing"' EXIT
 bash tests/scripts/install_test.sh build build/tests/with_private_temporary >"$installing" 2>&1 &
 install_test=$!
 bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
@@ -107,7 +121,17 @@ if ((status != 0)); then
   exit "$status"
 fi
 
+fuzz_built=0
+wait "$fuzz_build" && fuzz_built=1
+fuzz_build=""
+if ((!fuzz_built)); then
+  cat "$fuzz_build_log"
+  echo "test.sh: the fuzz targets could not be built" >&2
+  summarise
+  exit 1
+fi
+step "the rest of the fuzz targets' build"
 bash scripts/fuzz.sh 8
-step "the fuzz targets, built and run"
+step "the fuzz targets run"
 
 summarise
