@@ -18,7 +18,7 @@ installing=$(mktemp)
 fuzz_build_log=$(mktemp)
 fuzz_build=""
 # At any end the temporary files go, and a fuzz build still running is ended with its
-# compilers (a session of its own).
+# compilers (a process group of its own).
 finish() {
   [[ -n $fuzz_build ]] && kill -- "-$fuzz_build" 2>/dev/null
   rm -f "$summary" "$installing" "$fuzz_build_log"
@@ -28,8 +28,12 @@ trap finish EXIT
 # The fuzz targets build beside everything else at the lowest priority: they take only
 # the processors the steps below leave idle (the ends of the builds, the long runs' last
 # minute), and are mostly built by the time the fuzzers run.
-setsid nice -n 19 bash scripts/build_fuzz.sh >"$fuzz_build_log" 2>&1 &
+# Job control gives it a process group of its own; a session of its own would put it in
+# a scheduling group of its own too, where its priority counts for nothing against ours.
+set -m
+nice -n 19 bash scripts/build_fuzz.sh >"$fuzz_build_log" 2>&1 &
 fuzz_build=$!
+set +m
 
 # Otherwise one step at a time, each on every core: work run behind other work on the
 # same cores at the same priority (a build behind the tests) cost more processor time
