@@ -14,30 +14,10 @@ step() {
   started=$SECONDS
 }
 summary=$(mktemp)
-installing=$(mktemp)
-fuzz_build_log=$(mktemp)
-fuzz_build=""
-# At any end the temporary files go, and a fuzz build still running is ended with its
-# compilers (a process group of its own).
-finish() {
-  [[ -n $fuzz_build ]] && kill -- "-$fuzz_build" 2>/dev/null
-  rm -f "$summary" "$installing" "$fuzz_build_log"
-}
-trap finish EXIT
+trap 'rm -f "$summary"' EXIT
 
-# The fuzz targets build beside everything else at the lowest priority: they take only
-# the processors the steps below leave idle (the ends of the builds, the long runs' last
-# minute), and are mostly built by the time the fuzzers run.
-# Job control gives it a process group of its own; a session of its own would put it in
-# a scheduling group of its own too, where its priority counts for nothing against ours.
-set -m
-nice -n 19 bash scripts/build_fuzz.sh >"$fuzz_build_log" 2>&1 &
-fuzz_build=$!
-set +m
-
-# Otherwise one step at a time, each on every core: work run behind other work on the
-# same cores at the same priority (a build behind the tests) cost more processor time
-# than the two one after the other.
+# One step at a time, each on every core: work run behind other work on the same cores
+# (a build behind the tests) cost more processor time than the two one after the other.
 # The normal build makes the program scripts/run.sh starts, the tools and demos, the
 # benchmarks and the whole-game runs; every test but the longest whole-game runs runs in
 # the sanitizer build, where a memory error any of them reaches is reported. First only
@@ -51,6 +31,8 @@ step "what run.sh builds"
 # build, in a folder of its own, goes on beside it.
 status=0
 installed=1
+installing=$(mktemp)
+trap 'rm -f "$summary" "$installing"' EXIT
 bash tests/scripts/install_test.sh build build/tests/with_private_temporary >"$installing" 2>&1 &
 install_test=$!
 bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
@@ -125,17 +107,7 @@ if ((status != 0)); then
   exit "$status"
 fi
 
-fuzz_built=0
-wait "$fuzz_build" && fuzz_built=1
-fuzz_build=""
-if ((!fuzz_built)); then
-  cat "$fuzz_build_log"
-  echo "test.sh: the fuzz targets could not be built" >&2
-  summarise
-  exit 1
-fi
-step "the rest of the fuzz targets' build"
 bash scripts/fuzz.sh 8
-step "the fuzz targets run"
+step "the fuzz targets, built and run"
 
 summarise
