@@ -14,7 +14,8 @@ step() {
   started=$SECONDS
 }
 summary=$(mktemp)
-trap 'rm -f "$summary"' EXIT
+installing=$(mktemp)
+trap 'rm -f "$summary" "$installing"' EXIT
 
 # One step at a time, each on every core: work run behind other work on the same cores
 # (a build behind the tests) cost more processor time than the two one after the other.
@@ -31,8 +32,6 @@ step "what run.sh builds"
 # build, in a folder of its own, goes on beside it.
 status=0
 installed=1
-installing=$(mktemp)
-trap 'rm -f "$summary" "$installing"' EXIT
 bash tests/scripts/install_test.sh build build/tests/with_private_temporary >"$installing" 2>&1 &
 install_test=$!
 bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
