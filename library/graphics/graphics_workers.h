@@ -1,6 +1,7 @@
 // Workers of the screen, graph and drawing entry points.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct PixelFormat;
@@ -19,6 +20,11 @@ int PresentScreenBody();
 int SetScreenModeBody(int width, int height, int colourBits, int refreshHz);
 int SaveScreenToBmpBody(int x1, int y1, int x2, int y2, const char* file);
 int SaveScreenToNewBmpBody(int x1, int y1, int x2, int y2, const char* const* files, int count);
+// The screen's pixels as SaveScreenToBmp reads them, without the file: the rectangle as
+// rows of blue, green and red bytes, its top row at `rows` and each next `pitch` bytes
+// on. -1 where the clip rectangle cuts it or the screen has a palette. For tests, which
+// read the screen back at every checked draw; the caller holds the library lock.
+int ReadScreenBgrBody(int x1, int y1, int x2, int y2, std::uint8_t* rows, std::ptrdiff_t pitch);
 
 int FreeGraphBody(int graph, int logFlag);
 int LoadGraphFileBody(const char* file);

@@ -72,13 +72,14 @@ std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask, int shift, int wid
   return static_cast<std::uint8_t>(width <= 8 ? value << (8 - width) : value >> (width - 8));
 }
 
-// Rows of 24-bit blue, green, red, bottom row first.
-void Encode24(const SourcePixels& source, int width, int height, int rowBytes, std::uint8_t* out) {
+// Rows of 24-bit blue, green, red, the rectangle's top row at `out` and each next row
+// `pitch` bytes on (a negative pitch for a bottom-up file).
+void Encode24(const SourcePixels& source, int width, int height, std::uint8_t* out, std::ptrdiff_t pitch) {
   const PixelFormat& f = *source.format;
   const int bytes = f.bytesPerPixel;
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = source.pixels + static_cast<std::ptrdiff_t>(height - 1 - y) * source.pitch;
-    std::uint8_t* dst = out + static_cast<std::ptrdiff_t>(y) * rowBytes;
+    const std::uint8_t* row = source.pixels + static_cast<std::ptrdiff_t>(y) * source.pitch;
+    std::uint8_t* dst = out + static_cast<std::ptrdiff_t>(y) * pitch;
     for (int x = 0; x < width; ++x, row += bytes, dst += 3) {
       const std::uint32_t p = LoadPixel(row, bytes);
       dst[0] = Channel(p, f.maskB, f.shiftB, f.widthB);
@@ -220,30 +221,43 @@ int EncodeAndWrite(const SourcePixels& source, int width, int height, const BmpN
   if (bits == 8) {
     Encode8(source, width, height, rowBytes, pixels);
   } else {
-    Encode24(source, width, height, rowBytes, pixels);
+    Encode24(source, width, height, pixels + static_cast<std::ptrdiff_t>(height - 1) * rowBytes, -rowBytes);
   }
   const int result = WriteBmp(names, headers, bits == 8 ? palette : nullptr, pixels, pixelBytes);
   TrackedFree(pixels);
   return result;
 }
 
-int SaveScreen(int x1, int y1, int x2, int y2, const BmpNames& names) {
-  if (GetDirectDrawObject() == nullptr || names.files == nullptr || names.count < 1 ||
-      std::find(names.files, names.files + names.count, nullptr) != names.files + names.count) {
-    return -1;
-  }
+// The screen's rectangle as drawn so far, clipped to the clip rectangle, read from its
+// draw target (locked until ReleaseSource); `width` and `height` are what is left of it.
+int ReadScreen(int x1, int y1, int x2, int y2, SourcePixels* source, int* width, int* height) {
+  if (GetDirectDrawObject() == nullptr) return -1;
   WaitWhileInactive();
   if (RenderModeFlags.screenReady) EndDeviceScene();
   FlushVertexBatch();
   RECT rect{x1, y1, x2, y2};
   ClipRectangleBody(&rect, &DrawState.clip);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  if (width <= 0 || height <= 0) return -1;
-  SourcePixels source;
-  if (ReadSource(rect, &source) != 0) return -1;
-  const int result = EncodeAndWrite(source, width, height, names);
+  *width = rect.right - rect.left;
+  *height = rect.bottom - rect.top;
+  if (*width <= 0 || *height <= 0) return -1;
+  return ReadSource(rect, source);
+}
+
+void ReleaseSource(SourcePixels& source) {
   if (source.locked != nullptr) source.locked->Unlock(&source.lockRect);
+}
+
+int SaveScreen(int x1, int y1, int x2, int y2, const BmpNames& names) {
+  if (names.files == nullptr || names.count < 1 ||
+      std::find(names.files, names.files + names.count, nullptr) != names.files + names.count) {
+    return -1;
+  }
+  SourcePixels source;
+  int width = 0;
+  int height = 0;
+  if (ReadScreen(x1, y1, x2, y2, &source, &width, &height) != 0) return -1;
+  const int result = EncodeAndWrite(source, width, height, names);
+  ReleaseSource(source);
   return result;
 }
 
@@ -255,4 +269,16 @@ int SaveScreenToBmpBody(int x1, int y1, int x2, int y2, const char* file) {
 
 int SaveScreenToNewBmpBody(int x1, int y1, int x2, int y2, const char* const* files, int count) {
   return SaveScreen(x1, y1, x2, y2, BmpNames{files, count, false});
+}
+
+int ReadScreenBgrBody(int x1, int y1, int x2, int y2, std::uint8_t* rows, std::ptrdiff_t pitch) {
+  SourcePixels source;
+  int width = 0;
+  int height = 0;
+  if (ReadScreen(x1, y1, x2, y2, &source, &width, &height) != 0) return -1;
+  const bool whole = width == x2 - x1 && height == y2 - y1 && source.format->bytesPerPixel >= 2 &&
+                     source.format->bytesPerPixel <= 4;
+  if (whole) Encode24(source, width, height, rows, pitch);
+  ReleaseSource(source);
+  return whole ? 0 : -1;
 }

@@ -320,7 +320,7 @@ class FrameWatch {
   // A frame's drawing starts on the cleared screen, read back; or on a fresh one, black.
   void Start(bool cleared) {
     started_ = true;
-    screen_ = Canvas(kScreenWidth, kScreenHeight, Colour{0, 0, 0});
+    std::fill(screen_.pixels.begin(), screen_.pixels.end(), Colour{0, 0, 0});
     if (cleared && !ReadBackScreen(0, 0, screen_)) ADD_FAILURE() << frame_ << ": the screen could not be read";
     owner_.assign(screen_.pixels.size(), -1);
     wordAt_.assign(screen_.pixels.size(), -1);
@@ -1088,7 +1088,7 @@ class FrameWatch {
   bool inPlay_ = false;
   bool mapShown_ = false;  // the HUD drew its map
   int blend_ = 0, strength_ = 0;
-  Canvas screen_{0, 0, {}};
+  Canvas screen_{kScreenWidth, kScreenHeight, Colour{0, 0, 0}};
   // Take's buffers: a draw's area as drawn, what lay there before, the pixels it changed.
   Canvas after_{0, 0, {}};
   std::vector<Colour> before_;

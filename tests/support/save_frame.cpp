@@ -5,46 +5,17 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-
-#include <unistd.h>
+#include <vector>
 
 #include "call_recorder.h"
 #include "canvas.h"
+#include "core/library_lock.h"
 #include "game_library.h"
+#include "graphics/graphics_workers.h"
 #include "png_file.h"
 
 namespace {
-
-std::uint32_t Read32(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
-// The 24-bit bottom-up file of SaveScreenToBmp as a canvas; false for anything else.
-bool ReadScreenBmp(const std::string& bytes, Canvas& canvas) {
-  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  const std::size_t pixels = Read32(bytes, 10);
-  const auto width = static_cast<int>(Read32(bytes, 18));
-  const auto height = static_cast<int>(Read32(bytes, 22));
-  const int bits = static_cast<unsigned char>(bytes[28]) | static_cast<unsigned char>(bytes[29]) << 8;
-  const std::size_t rowBytes = (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
-  if (bits != 24 || width != canvas.width || height != canvas.height ||
-      pixels + rowBytes * static_cast<std::size_t>(height) > bytes.size()) {
-    return false;
-  }
-  for (int y = 0; y < height; ++y) {
-    const std::size_t row = pixels + rowBytes * static_cast<std::size_t>(height - 1 - y);
-    for (int x = 0; x < width; ++x) {
-      const std::size_t at = row + 3 * static_cast<std::size_t>(x);
-      canvas.Set(x, y, Colour{static_cast<std::uint8_t>(bytes[at + 2]), static_cast<std::uint8_t>(bytes[at + 1]),
-                              static_cast<std::uint8_t>(bytes[at])});
-    }
-  }
-  return true;
-}
 
 // The clip rectangle the game last set (none: the whole screen). The library saves only
 // what lies inside it, so a read of the screen sets its own and then puts this back.
@@ -82,21 +53,25 @@ std::string savedPath;
 }  // namespace
 
 bool ReadBackScreen(int x, int y, Canvas& area) {
-  static const std::string bmp =
-      (std::filesystem::temp_directory_path() / ("vantorel-screen-" + std::to_string(getpid()) + ".bmp")).string();
+  // Straight from the draw target, as SaveScreenToBmp reads it, into rows kept from call
+  // to call: word checks read the screen back for every checked draw.
+  static std::vector<std::uint8_t> rows;
+  const std::ptrdiff_t pitch = 3 * static_cast<std::ptrdiff_t>(area.width);
+  rows.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(area.height));
   __real__Z11SetClipRectiiii(x, y, x + area.width, y + area.height);
-  const int saved = SaveScreenToBmp(x, y, x + area.width, y + area.height, bmp.c_str());
+  AcquireLibraryLock();
+  const int read = ReadScreenBgrBody(x, y, x + area.width, y + area.height, rows.data(), pitch);
+  ReleaseLibraryLock();
   std::array<int, 4> clip = gameClip.value_or(std::array<int, 4>{});
   if (!gameClip) GetScreenModeSize(&clip[2], &clip[3]);
   __real__Z11SetClipRectiiii(clip[0], clip[1], clip[2], clip[3]);
-  if (saved != 0) return false;
-  // One read of the whole file into a buffer kept from call to call: word checks read
-  // the screen back for every checked draw.
-  static std::string bytes;
-  bytes.resize(std::filesystem::file_size(bmp));
-  std::ifstream(bmp, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  std::filesystem::remove(bmp);
-  return ReadScreenBmp(bytes, area);
+  if (read != 0) return false;
+  const std::uint8_t* bgr = rows.data();
+  for (Colour& pixel : area.pixels) {
+    pixel = Colour{bgr[2], bgr[1], bgr[0]};
+    bgr += 3;
+  }
+  return true;
 }
 
 namespace {
@@ -112,7 +87,10 @@ std::string SaveFrame(const std::string& name) {
   int width = 0;
   int height = 0;
   GetScreenModeSize(&width, &height);
-  Canvas& canvas = lastSaved = Canvas(width, height, Colour{0, 0, 0});
+  // Kept from frame to frame: a new canvas of the screen's size each time is a fresh
+  // mapping for the sanitizers' allocator, faulted in page by page.
+  Canvas& canvas = lastSaved;
+  if (canvas.width != width || canvas.height != height) canvas = Canvas(width, height, Colour{0, 0, 0});
   if (!ReadBackScreen(0, 0, canvas)) {
     ADD_FAILURE() << "the screen could not be read for " << png;
     return "";
