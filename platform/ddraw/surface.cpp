@@ -71,6 +71,8 @@ DirectDrawSurface::DirectDrawSurface(DirectDrawObject* owner, const Shape& shape
                                      std::size_t videoBytes)
     : DDrawChild(owner), shape_(shape), store_(std::move(store)), videoBytes_(videoBytes) {
   MayBeWritten();
+  filledWhole_ = true;
+  filledStamp_ = ContentStamp();
 }
 
 void DirectDrawSurface::MayBeWritten() {

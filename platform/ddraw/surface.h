@@ -138,7 +138,8 @@ class DirectDrawSurface final : public IDirectDrawSurface7, public DDrawChild {
   DirectDrawSurface* chainFront_ = nullptr;      // on a back buffer
   std::size_t flipsFromFirst_ = 0;               // on a chain's front
   std::atomic<std::uint64_t> stamp_;
-  // A depth buffer's last fill of the whole of it, while its stamp stays the one after it.
+  // The surface's last fill of the whole of it (its cleared pixels, for a new surface),
+  // while its stamp stays the one after it.
   bool filledWhole_ = false;
   std::uint64_t filledStamp_ = 0;
   DWORD filledWith_ = 0;

@@ -94,10 +94,12 @@ HRESULT DirectDrawSurface::Blt(LPRECT destinationRect, IDirectDrawSurface7* sour
     if (IsEmptyRect(clipped)) return DD_OK;
     const DWORD bytes = Layout().bytes;
     const DWORD value = bytes == 2 ? (effects->dwFillColor & 0xFFFF) : effects->dwFillColor;
-    // A depth buffer filled whole with this depth and not written since holds it still:
-    // most frames clear one that no draw tests.
+    // A surface filled whole with this value and not written since holds it still: most
+    // frames clear a depth buffer that no draw tests, and a new texture is cleared on
+    // pixels that are clear (untouched, they are never faulted in). The primary's fills
+    // are shown, so it always takes them.
     const bool whole = SameRect(clipped, Bounds());
-    if (depth && whole && filledWhole_ && filledStamp_ == ContentStamp() && filledWith_ == value) return DD_OK;
+    if (whole && !IsPrimary() && filledWhole_ && filledStamp_ == ContentStamp() && filledWith_ == value) return DD_OK;
     const PixelRows rows = RowsAt(*this, clipped.left, clipped.top);
     const int width = RectWidth(clipped);
     const auto fill = [rows, top = clipped.top, bytes, width, value](LONG first, LONG end) {
@@ -112,7 +114,7 @@ HRESULT DirectDrawSurface::Blt(LPRECT destinationRect, IDirectDrawSurface7* sour
       WorkInBands(drawn.store_.bytes.get(), shape_.width, shape_.height, clipped.top, clipped.bottom, fill);
     }
     Written(clipped);
-    filledWhole_ = depth && whole;
+    filledWhole_ = whole;
     filledStamp_ = ContentStamp();
     filledWith_ = value;
     return DD_OK;

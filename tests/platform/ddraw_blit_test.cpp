@@ -53,18 +53,45 @@ TEST_F(DDrawBlit, DepthFillWritesSixteenBitDepth) {
   z->Release();
 }
 
-// A fill the buffer already holds may be left out, but not once it was written since.
-TEST_F(DDrawBlit, DepthFillAfterAWriteFillsAgain) {
-  IDirectDrawSurface7* z = MakeSurface(4, 4, ZBuffer16(), DDSCAPS_ZBUFFER);
-  ASSERT_EQ(DepthFill(z, 0xFFFF), DD_OK);
-  DDSURFACEDESC2 description{};
-  description.dwSize = sizeof(description);
-  ASSERT_EQ(z->Lock(nullptr, &description, DDLOCK_WAIT, nullptr), DD_OK);
-  static_cast<WORD*>(description.lpSurface)[0] = 0x1234;
-  ASSERT_EQ(z->Unlock(nullptr), DD_OK);
-  ASSERT_EQ(DepthFill(z, 0xFFFF), DD_OK);
-  EXPECT_EQ(PixelAt(z, 0, 0), 0xFFFFu);
-  z->Release();
+// A whole fill the surface already holds (its last whole fill, or a new surface's clear
+// pixels) may be left out, but not once it was written since: through a lock, a fill of a
+// part, or as a blit's destination.
+TEST_F(DDrawBlit, AWholeFillAfterAWriteFillsAgain) {
+  enum class Write { kLock, kPartFill, kBlit };
+  struct Case {
+    bool depth;
+    bool filledFirst;
+    Write write;
+  };
+  const Case cases[] = {{true, true, Write::kLock},   {true, false, Write::kLock},  {false, false, Write::kLock},
+                        {false, false, Write::kBlit}, {false, true, Write::kBlit}, {false, false, Write::kPartFill}};
+  IDirectDrawSurface7* source = MakeSurface(1, 1, Rgb565());
+  ASSERT_EQ(Fill(source, 0x1234), DD_OK);
+  for (const Case& c : cases) {
+    IDirectDrawSurface7* surface = c.depth ? MakeSurface(4, 4, ZBuffer16(), DDSCAPS_ZBUFFER) : MakeSurface(4, 4, Rgb565());
+    const DWORD value = c.depth ? 0xFFFF : 0;
+    const auto fillWhole = [&] { return c.depth ? DepthFill(surface, value) : Fill(surface, value); };
+    if (c.filledFirst) {
+      ASSERT_EQ(fillWhole(), DD_OK);
+    }
+    if (c.write == Write::kLock) {
+      DDSURFACEDESC2 description{};
+      description.dwSize = sizeof(description);
+      ASSERT_EQ(surface->Lock(nullptr, &description, DDLOCK_WAIT, nullptr), DD_OK);
+      static_cast<WORD*>(description.lpSurface)[0] = 0x1234;
+      ASSERT_EQ(surface->Unlock(nullptr), DD_OK);
+    } else if (c.write == Write::kPartFill) {
+      PutPixel(surface, 0, 0, 0x1234);
+    } else {
+      RECT one{0, 0, 1, 1};
+      ASSERT_EQ(surface->Blt(&one, source, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    }
+    ASSERT_EQ(fillWhole(), DD_OK);
+    EXPECT_EQ(PixelAt(surface, 0, 0), value) << "depth " << c.depth << ", filled first " << c.filledFirst
+                                             << ", write " << static_cast<int>(c.write);
+    surface->Release();
+  }
+  source->Release();
 }
 
 TEST_F(DDrawBlit, CopyNeedsTheSameFormatAndASourceInside) {
