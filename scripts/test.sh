@@ -52,13 +52,17 @@ echo "test.sh: the cases' order is shuffled by seed $seed"
 # by side, and the cores are not shared out among eight times as many threads. The tests
 # run with a /tmp and /run/user of their own, which nothing of theirs may outlast: the
 # machine's /tmp never sees their files, and a test that leaves one (a lock folder, a
-# scratch folder) fails the command. Adds what they left to $left.
+# scratch folder) fails the command. glibc's malloc gives its heap huge pages (the
+# sanitizers' allocator does not read that setting): faulted in 4 KB at a time, the
+# pictures and frames of an optimised whole-game run cost a third of its time. Adds what
+# the tests left to $left.
 left=""
 run_tests() {
   local build=$1 temporary="$root/$1/tests-temporary" clone kept
   shift
   rm -rf "$temporary"
   (cd "$build" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 \
+     GLIBC_TUNABLES=glibc.malloc.hugetlb=1 \
      GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" VANTOREL_TEST_TALLY="$tally" \
      tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs" "$@") |
     tee -a "$summary" || status=$?
