@@ -64,3 +64,13 @@ function(vantorel_flags target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
+
+# Sources no fuzz target reaches: the draw kernels, whose input is the game's own drawing,
+# not outside data (none of them shows in any target's coverage). In the fuzz build they
+# are compiled without the sanitizers and the fuzzer's counters, which took a fifth of its
+# compile time. Called where the sources' target is made.
+function(vantorel_not_fuzzed)
+  if(VANTOREL_FUZZ)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=all)
+  endif()
+endfunction()
