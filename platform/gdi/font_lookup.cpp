@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <mutex>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "gdi/gdi_font.h"
 #include "kernel/code_page.h"
@@ -61,9 +64,17 @@ Pattern MatchFont(const std::string& family, const char* fallbackFamily, const c
 
 }  // namespace
 
+bool InitFontconfig() {
+  // What fontconfig allocates while it parses its configuration, once per process.
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler notOurs;
+#endif
+  return FcInit();
+}
+
 bool FindFontFile(const char* face, DWORD charSet, bool fixedPitch, FontFileChoice* choice) {
   std::lock_guard<std::mutex> lock(g_fontconfigLock);
-  if (!FcInit()) return false;
+  if (!InitFontconfig()) return false;
   const bool defaultFace = face == nullptr || face[0] == '\0';
   const std::string family = defaultFace ? kDefaultFamily : Cp932ToUtf8(face);
   const char* language = LanguageOf(charSet);
@@ -79,9 +90,11 @@ bool FindFontFile(const char* face, DWORD charSet, bool fixedPitch, FontFileChoi
   return true;
 }
 
-// System libraries lose a few blocks once per process: fontconfig while it parses its
-// configuration, D-Bus once SDL's video has started it under X11. The leak checker of
-// sanitizer builds is told that they are not ours.
+// D-Bus loses a few blocks once SDL's video has started it under X11: the leak checker
+// of sanitizer builds is told that they are not ours. fontconfig's are left alone where
+// they are made (above): matching a leak to a suppression reads the debug information
+// of the modules on its stack, half a second at the end of every process that drew
+// text.
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif

@@ -10,6 +10,11 @@ struct FontFileChoice {
   int index = 0;  // face index inside the file
 };
 
+// Loads fontconfig's configuration, once per process; false when it cannot. fontconfig
+// loses a few blocks while it parses it: the leak checker of sanitizer builds is told
+// that what it allocates there is not ours. Call it before any other fontconfig call.
+bool InitFontconfig();
+
 // The default face (empty name) is IPA Gothic, or failing that the fixed-pitch (or
 // proportional) generic family, in both cases with the language coverage of the
 // character set; a named face (CP932) must be a family name of the font found. False

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "gdi/font_lookup.h"
+
 namespace {
 
 constexpr const char* kFamily = "IPAPGothic";
@@ -15,6 +17,7 @@ constexpr const char* kFamily = "IPAPGothic";
 constexpr int kEdgeCoverage = 72;
 
 std::string FaceFile() {
+  if (!InitFontconfig()) return {};
   FcPattern* request = FcNameParse(reinterpret_cast<const FcChar8*>(kFamily));
   FcConfigSubstitute(nullptr, request, FcMatchPattern);
   FcDefaultSubstitute(request);
