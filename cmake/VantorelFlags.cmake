@@ -68,8 +68,8 @@ endfunction()
 # Code no fuzz target reaches: the draw kernels, whose input is the game's own drawing,
 # not outside data (none of them shows in any target's coverage), and the parts of the
 # game past its files (objects, stages, screens). In the fuzz build they are compiled
-# without the sanitizers and the fuzzer's counters, which took about a third of its
-# compile time. Each argument is a target or a source; called where it is made.
+# without the sanitizers and the fuzzer's counters, which took about a third of its compile
+# time. Each argument is a target or a source; called where it is made.
 function(vantorel_not_fuzzed)
   if(VANTOREL_FUZZ)
     foreach(item ${ARGN})
