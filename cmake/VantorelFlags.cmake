@@ -65,19 +65,12 @@ function(vantorel_flags target)
   endif()
 endfunction()
 
-# Code no fuzz target reaches: the draw kernels, whose input is the game's own drawing,
-# not outside data (none of them shows in any target's coverage), and the parts of the
-# game past its files (objects, stages, screens). In the fuzz build they are compiled
-# without the sanitizers and the fuzzer's counters, which took about a third of its compile
-# time. Each argument is a target or a source; called where it is made.
+# Sources no fuzz target reaches: the draw kernels, whose input is the game's own drawing,
+# not outside data (none of them shows in any target's coverage). In the fuzz build they
+# are compiled without the sanitizers and the fuzzer's counters, which took a fifth of its
+# compile time. Called where the sources' target is made.
 function(vantorel_not_fuzzed)
   if(VANTOREL_FUZZ)
-    foreach(item ${ARGN})
-      if(TARGET ${item})
-        target_compile_options(${item} PRIVATE -fno-sanitize=all)
-      else()
-        set_property(SOURCE ${item} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=all)
-      endif()
-    endforeach()
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=all)
   endif()
 endfunction()
