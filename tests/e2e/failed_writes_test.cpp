@@ -108,8 +108,10 @@ TEST(FailedWrites, AScreenshotGivesItsSoundAndFlashOnlyWhenItWasWritten) {
 std::vector<std::string> linkedNames;
 bool linksComeAtEveryName = false;
 void LinkComesAt(const char* name) {
-  ::symlink("elsewhere.bmp", name);
-  if (::geteuid() == 0) ::lchown(name, 2345, 2345);
+  EXPECT_EQ(::symlink("elsewhere.bmp", name), 0) << name;
+  if (::geteuid() == 0) {
+    EXPECT_EQ(::lchown(name, 2345, 2345), 0) << name;
+  }
   linkedNames.emplace_back(name);
   if (!linksComeAtEveryName) TestSetCreateNewHook(nullptr);
 }
