@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/little_endian.h"
+
 // Header: 24 bytes at offset 0.
 constexpr std::size_t kArchiveHeaderSize = 24;
 constexpr std::uint16_t kArchiveMagic = 0x554D;  // "MU" read as a little-endian u16
@@ -43,19 +45,6 @@ constexpr std::uint32_t kArchiveNoParent = 0xFFFFFFFFu;
 
 inline std::size_t ArchiveFileEntrySize(std::uint16_t version) {
   return version >= kArchiveFirstCompressingVersion ? kArchiveFileEntrySizeV2 : kArchiveFileEntrySizeV0;
-}
-
-inline std::uint16_t LoadLe16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-inline std::uint32_t LoadLe32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-inline void StoreLe16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void StoreLe32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 void ParseArchiveHeader(const std::uint8_t bytes[kArchiveHeaderSize], ArchiveHeader* out);

@@ -120,8 +120,6 @@ int KeyboardPadBits() {
   return bits;
 }
 
-constexpr int kMergeKeyboard = 0x1000;
-
 }  // namespace
 
 LONG MapJoystickAxis(DWORD raw) {

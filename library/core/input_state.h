@@ -6,6 +6,8 @@
 #include "kernel/win_types.h"
 
 constexpr int kMaxPads = 8;
+// Added to a pad number (1..8): that pad read together with the keyboard.
+constexpr int kMergeKeyboard = 0x1000;
 
 struct PadRecord {
   IDirectInputDevice7A* device;

@@ -18,6 +18,7 @@
 #include "core/text_format.h"
 #include "core/tracked_alloc.h"
 #include "core/window_workers.h"
+#include "graphics/draw_state.h"
 #include "graphics/graph_system.h"
 #include "graphics/graphics_warm_up.h"
 #include "graphics/graphics_workers.h"
@@ -38,9 +39,6 @@ struct LibraryState {
   char startupDirectory[PATH_MAX] = {};
 };
 LibraryState g_library;
-
-constexpr int kBackScreen = -2;
-constexpr int kFrontScreen = -4;
 
 int DesktopBitsPerPixel() {
   HDC screen = GetDC(nullptr);
@@ -116,8 +114,8 @@ int InitLibraryBody() {
   SetSyncToVBlankBody(1);
   if (!IsWindowed()) BringWindowToFront(GetMainWindow(), 1);
   InitScreenLog();
-  SetDrawTargetBody(kBackScreen);
-  SetDrawTargetBody(kFrontScreen);
+  SetDrawTargetBody(kDrawTargetBack);
+  SetDrawTargetBody(kDrawTargetFront);
   WarmUpDrawingPaths();
   g_library.initialising = 0;
   return 0;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kMergeKeyboard = 0x1000;
 constexpr int kSineAbove = 5000;
 
 // The pad of a rumble call when it can rumble, else null.

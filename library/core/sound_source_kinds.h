@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/little_endian.h"
 #include "core/sound_source.h"
 
 // Each opener fills the source's kind, output format and decode-buffer capacity and
@@ -45,9 +46,3 @@ std::uint32_t ReadUpTo(SoundSource* source, void* buffer, std::uint32_t bytes);
 std::int64_t StreamTell(SoundSource* source);
 void StreamSeek(SoundSource* source, std::int64_t position);
 std::int64_t StreamSize(SoundSource* source);  // keeps the position
-
-inline std::uint32_t LoadLe32(const BYTE* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-inline std::uint16_t LoadLe16u(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }

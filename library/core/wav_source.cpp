@@ -20,13 +20,13 @@ struct WavLayout {
 
 WAVEFORMATEX ParseFormat(const BYTE* fmt) {
   WAVEFORMATEX f{};
-  f.wFormatTag = LoadLe16u(fmt);
-  f.nChannels = LoadLe16u(fmt + 2);
+  f.wFormatTag = LoadLe16(fmt);
+  f.nChannels = LoadLe16(fmt + 2);
   f.nSamplesPerSec = LoadLe32(fmt + 4);
   f.nAvgBytesPerSec = LoadLe32(fmt + 8);
-  f.nBlockAlign = LoadLe16u(fmt + 12);
-  f.wBitsPerSample = LoadLe16u(fmt + 14);
-  f.cbSize = LoadLe16u(fmt + 16);
+  f.nBlockAlign = LoadLe16(fmt + 12);
+  f.wBitsPerSample = LoadLe16(fmt + 14);
+  f.cbSize = LoadLe16(fmt + 16);
   return f;
 }
 

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kFrontScreen = -4;
-constexpr int kBackScreen = -2;
-
 void OnActivate(WindowStateBlock& state) {
   if (state.active) {
     RestoreAllSurface2D();
@@ -53,7 +50,7 @@ void OnPaint(HWND window) {
     HDC dc = BeginPaint(window, &paint);
     FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     EndPaint(window, &paint);
-  } else if (GetDrawTarget() == kBackScreen) {
+  } else if (GetDrawTarget() == kDrawTargetBack) {
     const int sync = GetSyncToVBlank();
     SetSyncToVBlankBody(0);
     PresentScreenBody();
@@ -209,7 +206,7 @@ int WindowMoved(LPARAM lParam) {
   const int width = state.clientRect.right - state.clientRect.left;
   const int height = state.clientRect.bottom - state.clientRect.top;
   state.clientRect = RECT{x, y, x + width, y + height};
-  if (GetDrawTarget() == kFrontScreen) SetDefaultDrawArea(&state.clientRect);
+  if (GetDrawTarget() == kDrawTargetFront) SetDefaultDrawArea(&state.clientRect);
   RECT clip{};
   GetClipRect(&clip);
   SetClipRectBody(clip.left, clip.top, clip.right, clip.bottom);

@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "core/tracked_alloc.h"
+#include "graphics/bmp_layout.h"
 #include "graphics/bmp_rle.h"
 #include "graphics/image_loaders.h"
 #include "graphics/pixel_convert_area.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3;
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::int64_t kMasksOffset = 54;  // after a 40-byte header, or inside a longer one
 
 struct BmpHeader {
@@ -31,9 +30,9 @@ struct BmpHeader {
 };
 
 bool ReadHeader(DataStream* stream, std::int64_t total, BmpHeader* h) {
-  std::uint8_t bytes[kFileHeaderSize + kInfoHeaderSize];
+  std::uint8_t bytes[kBmpFileHeaderSize + kBmpInfoHeaderSize];
   if (!StreamReadExact(stream, bytes, sizeof bytes) || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  const std::uint8_t* info = bytes + kFileHeaderSize;
+  const std::uint8_t* info = bytes + kBmpFileHeaderSize;
   h->pixelOffset = ReadLE32(bytes + 10);
   h->headerSize = ReadLE32(info);
   const std::int32_t width = static_cast<std::int32_t>(ReadLE32(info + 4));
@@ -41,7 +40,7 @@ bool ReadHeader(DataStream* stream, std::int64_t total, BmpHeader* h) {
   h->bitCount = ReadLE16(info + 14);
   h->compression = ReadLE32(info + 16);
   h->coloursUsed = ReadLE32(info + 32);
-  if (h->headerSize < static_cast<std::int64_t>(kInfoHeaderSize) || h->pixelOffset > total) return false;
+  if (h->headerSize < static_cast<std::int64_t>(kBmpInfoHeaderSize) || h->pixelOffset > total) return false;
   const std::int64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
   if (!PictureSizeAllowed(width, rows)) return false;
   h->width = width;
@@ -65,7 +64,7 @@ bool ReadColourTable(DataStream* stream, const BmpHeader& h, PixelFormat* pf) {
   const std::uint32_t entries = 1u << h.bitCount;
   const std::uint32_t count = h.coloursUsed != 0 && h.coloursUsed < entries ? h.coloursUsed : entries;
   std::uint8_t table[256 * 4];
-  if (!StreamSeekTo(stream, static_cast<std::int64_t>(kFileHeaderSize) + h.headerSize) ||
+  if (!StreamSeekTo(stream, static_cast<std::int64_t>(kBmpFileHeaderSize) + h.headerSize) ||
       !StreamReadExact(stream, table, count * 4)) {
     return false;
   }

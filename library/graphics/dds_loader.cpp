@@ -15,7 +15,7 @@ constexpr std::uint32_t kDescriptionSize = 124;
 constexpr std::uint32_t kFlagPitch = 0x8;       // DDSD_PITCH
 constexpr std::uint32_t kPixelFourCc = 0x4;     // DDPF_FOURCC
 constexpr std::uint32_t kEndOfTable = 0xFFFFFFFFu;
-constexpr std::uint32_t kMaxSide = 65535;
+constexpr std::uint32_t kDdsMaxSide = 65535;
 
 struct DdsFormat {
   std::uint32_t code;
@@ -87,7 +87,7 @@ int LoadDdsImage(DataStream* stream, GraphImage* img) {
     layout = *known;
   }
   if (layout.bits != 8 && layout.bits != 16 && layout.bits != 24 && layout.bits != 32) return -1;
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return -1;
+  if (width < 1 || height < 1 || width > kDdsMaxSide || height > kDdsMaxSide) return -1;
   const std::size_t rowBytes = static_cast<std::size_t>(layout.bits / 8) * width;
   const std::size_t pitch = (flags & kFlagPitch) ? pitchField : rowBytes;
   if (pitch < rowBytes || pitch > 0x7FFFFFFF) return -1;

@@ -12,13 +12,6 @@
 
 namespace {
 
-// The piece image of a memory-image graph (a view when the piece is part of a larger image).
-MEMIMG* PieceImage(const Surface2D* piece, SurfaceData* data, MEMIMG* view) {
-  if (piece->width == data->width && piece->height == data->height) return &data->image;
-  InitMemImgView(view, &data->image, piece->offsetX, piece->offsetY, piece->width, piece->height);
-  return view;
-}
-
 int CopySurfaceIntoImage(IDirectDrawSurface7* target, RECT onTarget, MEMIMG* image) {
   const int width = onTarget.right - onTarget.left;
   const int height = onTarget.bottom - onTarget.top;
@@ -69,7 +62,9 @@ int CopyDrawTargetToGraph2D(int x1, int y1, int x2, int y2, GraphRecord* graph) 
   int result = -1;
   if (data->memoryImage) {
     MEMIMG* image = PieceImage(piece, data, &view);
-    if (targetIsImage) {
+    if (image == nullptr) {
+      result = -1;
+    } else if (targetIsImage) {
       result = target != nullptr && target->pixels != nullptr ? CopyMemImgToMemImg(image, target, &rect, 0, 0) : -1;
     } else {
       const int dx = ScreenSurfaces.targetOffsetX + (DrawState.target == kDrawTargetFront ? DrawState.drawingOrigin.left : 0);

@@ -13,22 +13,6 @@
 #include "graphics/surface_2d.h"
 #include "graphics/surface_data.h"
 
-namespace {
-
-// The image of a piece: the surface data's own image when the piece covers it whole,
-// else a view of the piece's rectangle.
-MEMIMG* PieceImage(const Surface2D* piece, SurfaceData* data, MEMIMG* view) {
-  if (data->image.pixels == nullptr) return nullptr;
-  if (piece->offsetX == 0 && piece->offsetY == 0 && piece->width == data->width && piece->height == data->height) {
-    return &data->image;
-  }
-  std::memset(view, 0, sizeof(*view));
-  InitMemImgView(view, &data->image, piece->offsetX, piece->offsetY, piece->width, piece->height);
-  return view;
-}
-
-}  // namespace
-
 int SelectDrawTargetSurfaces(int target) {
   ScreenSurfacesRecord& screens = ScreenSurfaces;
   screens.targetMemImg = nullptr;

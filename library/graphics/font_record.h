@@ -79,7 +79,7 @@ struct FontRecord {
   int textureCache;      // 1: the cache is a texture graph
 };
 
-using FontTableType = HandleTable<FontRecord, kFontTableSize, kFontHandleType>;
+using FontTableType = RecordHandleTable<FontRecord, kFontTableSize, kFontHandleType>;
 extern FontTableType FontTable;
 
 // The cache cell of an entry: its top-left pixel in the cache.

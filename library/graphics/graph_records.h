@@ -47,7 +47,7 @@ struct GraphRecord {
   void* extra;        // a tracked block owned by the record, or NULL
 };
 
-using GraphTableType = HandleTable<GraphRecord, kGraphTableSize, 1>;
+using GraphTableType = RecordHandleTable<GraphRecord, kGraphTableSize, 1>;
 extern GraphTableType GraphTable;
 
 // Makes and registers a record shaped by the draw state's defaults; its handle. A full

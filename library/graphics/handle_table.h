@@ -15,7 +15,7 @@ constexpr std::uint32_t kHandleCheckMask = 0x07FF0000u;
 
 // Record must have a `std::uint32_t check` field.
 template <typename Record, int Capacity, std::uint32_t Type>
-struct HandleTable {
+struct RecordHandleTable {
   Record* slots[Capacity];
   int liveCount;
   int highWater;

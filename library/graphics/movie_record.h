@@ -50,7 +50,7 @@ struct MovieRecord {
   int ownerGraph;     // the graph the movie was opened for: only it closes the movie
 };
 
-using MovieTableType = HandleTable<MovieRecord, kMovieTableSize, 3>;
+using MovieTableType = RecordHandleTable<MovieRecord, kMovieTableSize, 3>;
 extern MovieTableType MovieTable;
 
 // The record, or NULL for an invalid handle.

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/main_window.h"
 #include "core/tracked_alloc.h"
+#include "graphics/bmp_layout.h"
 #include "graphics/draw_state.h"
 #include "graphics/graphics_workers.h"
 #include "graphics/device_services.h"
@@ -19,12 +20,10 @@
 
 namespace {
 
-constexpr int kFileHeaderSize = 14;
-constexpr int kInfoHeaderSize = 40;
 constexpr int kPaletteSize = 1024;
 
 // The pixels read: rows of the rectangle from its top-left pixel.
-struct SourcePixels {
+struct ScreenPixels {
   const std::uint8_t* pixels = nullptr;
   int pitch = 0;
   const PixelFormat* format = nullptr;
@@ -45,14 +44,14 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 
 // The file and information headers of a width x height file of `bits` per pixel.
 void MakeHeaders(std::uint8_t* headers, int width, int height, int bits, std::uint32_t pixelBytes) {
-  const std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize + (bits == 8 ? kPaletteSize : 0);
-  std::memset(headers, 0, kFileHeaderSize + kInfoHeaderSize);
+  const std::uint32_t offset = kBmpFileHeaderSize + kBmpInfoHeaderSize + (bits == 8 ? kPaletteSize : 0);
+  std::memset(headers, 0, kBmpFileHeaderSize + kBmpInfoHeaderSize);
   headers[0] = 'B';
   headers[1] = 'M';
   Put32(headers + 2, offset + pixelBytes);
   Put32(headers + 10, offset);
-  std::uint8_t* info = headers + kFileHeaderSize;
-  Put32(info, kInfoHeaderSize);
+  std::uint8_t* info = headers + kBmpFileHeaderSize;
+  Put32(info, kBmpInfoHeaderSize);
   Put32(info + 4, static_cast<std::uint32_t>(width));
   Put32(info + 8, static_cast<std::uint32_t>(height));
   Put16(info + 12, 1);
@@ -74,7 +73,7 @@ std::uint8_t Channel(std::uint32_t pixel, std::uint32_t mask, int shift, int wid
 
 // Rows of 24-bit blue, green, red, the rectangle's top row at `out` and each next row
 // `pitch` bytes on (a negative pitch for a bottom-up file).
-void Encode24(const SourcePixels& source, int width, int height, std::uint8_t* out, std::ptrdiff_t pitch) {
+void Encode24(const ScreenPixels& source, int width, int height, std::uint8_t* out, std::ptrdiff_t pitch) {
   const PixelFormat& f = *source.format;
   const int bytes = f.bytesPerPixel;
   for (int y = 0; y < height; ++y) {
@@ -89,7 +88,7 @@ void Encode24(const SourcePixels& source, int width, int height, std::uint8_t* o
   }
 }
 
-void Encode8(const SourcePixels& source, int width, int height, int rowBytes, std::uint8_t* out) {
+void Encode8(const ScreenPixels& source, int width, int height, int rowBytes, std::uint8_t* out) {
   for (int y = 0; y < height; ++y) {
     std::memcpy(out + static_cast<std::ptrdiff_t>(y) * rowBytes,
                 source.pixels + static_cast<std::ptrdiff_t>(height - 1 - y) * source.pitch, static_cast<std::size_t>(width));
@@ -97,7 +96,7 @@ void Encode8(const SourcePixels& source, int width, int height, int rowBytes, st
 }
 
 // The pixels of the rectangle in the draw target, locking its surface when it has one.
-int ReadSource(const RECT& rect, SourcePixels* source) {
+int ReadSource(const RECT& rect, ScreenPixels* source) {
   ScreenSurfacesRecord& screens = ScreenSurfaces;
   if (IsMemImgScreenMode() && DrawState.target == kDrawTargetFront) PrepareDrawTargetMemImg();
   const MEMIMG* image = screens.targetMemImg;
@@ -191,7 +190,7 @@ int WriteBmp(const BmpNames& names, const std::uint8_t* headers, const std::uint
   const char* path = nullptr;
   HANDLE file = CreateBmpFile(names, &path);
   if (file == INVALID_HANDLE_VALUE) return -1;
-  const bool written = WriteAll(file, headers, kFileHeaderSize + kInfoHeaderSize) &&
+  const bool written = WriteAll(file, headers, kBmpFileHeaderSize + kBmpInfoHeaderSize) &&
                        (palette == nullptr || WriteAll(file, palette, kPaletteSize)) &&
                        WriteAll(file, pixels, pixelBytes);
   const int error = LastError();  // before the close and the delete can change it
@@ -204,7 +203,7 @@ int WriteBmp(const BmpNames& names, const std::uint8_t* headers, const std::uint
   return 0;
 }
 
-int EncodeAndWrite(const SourcePixels& source, int width, int height, const BmpNames& names) {
+int EncodeAndWrite(const ScreenPixels& source, int width, int height, const BmpNames& names) {
   const int bits = source.format->bytesPerPixel == 1 ? 8 : 24;
   if (source.format->bytesPerPixel < 1 || source.format->bytesPerPixel > 4) return -1;
   std::uint8_t palette[kPaletteSize];
@@ -214,7 +213,7 @@ int EncodeAndWrite(const SourcePixels& source, int width, int height, const BmpN
   }
   const int rowBytes = bits == 8 ? (width + 3) & ~3 : (3 * width + 3) & ~3;
   const std::size_t pixelBytes = static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height);
-  std::uint8_t headers[kFileHeaderSize + kInfoHeaderSize];
+  std::uint8_t headers[kBmpFileHeaderSize + kBmpInfoHeaderSize];
   MakeHeaders(headers, width, height, bits, static_cast<std::uint32_t>(pixelBytes));
   auto* pixels = static_cast<std::uint8_t*>(TRACKED_CALLOC(pixelBytes));
   if (pixels == nullptr) return LogWrite("グラフィック保存用メモリの確保に失敗しました\n");
@@ -230,7 +229,7 @@ int EncodeAndWrite(const SourcePixels& source, int width, int height, const BmpN
 
 // The screen's rectangle as drawn so far, clipped to the clip rectangle, read from its
 // draw target (locked until ReleaseSource); `width` and `height` are what is left of it.
-int ReadScreen(int x1, int y1, int x2, int y2, SourcePixels* source, int* width, int* height) {
+int ReadScreen(int x1, int y1, int x2, int y2, ScreenPixels* source, int* width, int* height) {
   if (GetDirectDrawObject() == nullptr) return -1;
   WaitWhileInactive();
   if (RenderModeFlags.screenReady) EndDeviceScene();
@@ -243,7 +242,7 @@ int ReadScreen(int x1, int y1, int x2, int y2, SourcePixels* source, int* width,
   return ReadSource(rect, source);
 }
 
-void ReleaseSource(SourcePixels& source) {
+void ReleaseSource(ScreenPixels& source) {
   if (source.locked != nullptr) source.locked->Unlock(&source.lockRect);
 }
 
@@ -252,7 +251,7 @@ int SaveScreen(int x1, int y1, int x2, int y2, const BmpNames& names) {
       std::find(names.files, names.files + names.count, nullptr) != names.files + names.count) {
     return -1;
   }
-  SourcePixels source;
+  ScreenPixels source;
   int width = 0;
   int height = 0;
   if (ReadScreen(x1, y1, x2, y2, &source, &width, &height) != 0) return -1;
@@ -272,7 +271,7 @@ int SaveScreenToNewBmpBody(int x1, int y1, int x2, int y2, const char* const* fi
 }
 
 int ReadScreenBgrBody(int x1, int y1, int x2, int y2, std::uint8_t* rows, std::ptrdiff_t pitch) {
-  SourcePixels source;
+  ScreenPixels source;
   int width = 0;
   int height = 0;
   if (ReadScreen(x1, y1, x2, y2, &source, &width, &height) != 0) return -1;

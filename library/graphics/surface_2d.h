@@ -29,7 +29,7 @@ struct Surface2D {
   int surfaceData;
 };
 
-using Surface2DTableType = HandleTable<Surface2D, kSurface2DTableSize, 5>;
+using Surface2DTableType = RecordHandleTable<Surface2D, kSurface2DTableSize, 5>;
 extern Surface2DTableType Surface2DTable;
 
 int AddSurface2D(std::uint16_t width, std::uint16_t height, std::uint16_t x, std::uint16_t y, int ownerGraph,

@@ -37,7 +37,7 @@ struct Surface3DData {
   int surfaceData;
 };
 
-using Surface3DDataTableType = HandleTable<Surface3DData, kSurface3DDataTableSize, 6>;
+using Surface3DDataTableType = RecordHandleTable<Surface3DData, kSurface3DDataTableSize, 6>;
 extern Surface3DDataTableType Surface3DDataTable;
 
 int AddSurface3DData(int textureWidth, int textureHeight, int x, int y, int width, int height, int sourceX,

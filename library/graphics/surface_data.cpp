@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/tracked_alloc.h"
 #include "graphics/screen_mode.h"
+#include "graphics/surface_2d.h"
 #include "graphics/texture_formats.h"
 #include "workers/tile_frame.h"
 
@@ -108,6 +109,16 @@ const PixelFormat* SurfacePixelFormat(const SurfaceData* data) {
 }
 
 }  // namespace
+
+MEMIMG* PieceImage(const Surface2D* piece, SurfaceData* data, MEMIMG* view) {
+  if (data->image.pixels == nullptr) return nullptr;
+  if (piece->offsetX == 0 && piece->offsetY == 0 && piece->width == data->width && piece->height == data->height) {
+    return &data->image;
+  }
+  std::memset(view, 0, sizeof(*view));
+  InitMemImgView(view, &data->image, piece->offsetX, piece->offsetY, piece->width, piece->height);
+  return view;
+}
 
 SurfaceData* GetSurfaceDataRecord(int handle) { return SurfaceDataTable.Find(handle); }
 

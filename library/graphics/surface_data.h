@@ -19,6 +19,8 @@ constexpr int kFormatKindMemImg16Alpha = 11;
 constexpr int kFormatKindMemImg32 = 12;
 constexpr int kFormatKindMemImg32Alpha = 13;
 
+struct Surface2D;
+
 struct SurfaceData {
   std::uint32_t check;
   int* watcher;
@@ -39,7 +41,7 @@ struct SurfaceData {
   int references;
 };
 
-using SurfaceDataTableType = HandleTable<SurfaceData, kSurfaceDataTableSize, 7>;
+using SurfaceDataTableType = RecordHandleTable<SurfaceData, kSurfaceDataTableSize, 7>;
 extern SurfaceDataTableType SurfaceDataTable;
 
 int AddSurfaceData(int initialReferences, int width, int height, std::uint32_t transparentColor,
@@ -54,6 +56,9 @@ int SetSurfaceZBuffer(int handle, int on);
 int ReleaseSurfaceZBuffer(int handle);
 int SetSurfaceColorKey(int handle);
 int RestoreSurfaceIfLost(int handle);
+// The image of a piece of memory-image surface data: the data's own image when the piece
+// covers it whole, else `view` made a view of the piece's rectangle; null without pixels.
+MEMIMG* PieceImage(const Surface2D* piece, SurfaceData* data, MEMIMG* view);
 // 0 locked, -2 already locked (same pointer and pitch, count + 1), -1 failed.
 int LockSurfaceData(int handle, int* pitchOut, void** pixelsOut, int writeOnly, const RECT* rect,
                     const PixelFormat** formatOut);

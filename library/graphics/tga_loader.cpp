@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::int64_t kHeaderSize = 18;
 constexpr std::int64_t kFooterSize = 26;
-constexpr int kMaxSide = 4096;
+constexpr int kTgaMaxSide = 4096;
 
 struct TgaHeader {
   int idLength;
@@ -48,7 +48,7 @@ bool ParseHeader(const std::uint8_t* b, TgaHeader* h) {
   h->rle = h->type >= 9;
   h->bits = h->colourMapped ? h->mapEntryBits : h->pixelBits;
   if (xOrigin != 0 || yOrigin != 0) return false;
-  if (h->width < 1 || h->height < 1 || h->width >= kMaxSide || h->height >= kMaxSide) return false;
+  if (h->width < 1 || h->height < 1 || h->width >= kTgaMaxSide || h->height >= kTgaMaxSide) return false;
   if (h->bits != 16 && h->bits != 24 && h->bits != 32) return false;
   return !h->colourMapped || (h->pixelBits == 8 && h->mapFirst + h->mapLength <= 256);
 }

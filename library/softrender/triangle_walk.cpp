@@ -6,13 +6,13 @@
 
 namespace {
 
-constexpr int kCoordinateMin = -8192;
-constexpr int kCoordinateMax = 8191;
+constexpr int kVertexCoordinateMin = -8192;
+constexpr int kVertexCoordinateMax = 8191;
 // Gradients beyond this many texels (x 2^18) per pixel only come from slivers; the
 // bound keeps every position well inside 64 bits.
 constexpr double kGradientBound = 1099511627776.0;  // 2^40
 
-bool InRange(int value) { return value >= kCoordinateMin && value <= kCoordinateMax; }
+bool InRange(int value) { return value >= kVertexCoordinateMin && value <= kVertexCoordinateMax; }
 
 // Vertex numbers ordered by key with the exchange sort whose tie rule decides which
 // of two equal keys comes first.

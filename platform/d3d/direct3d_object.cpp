@@ -12,8 +12,6 @@ const IID IID_IDirect3DTnLHalDevice = {0x7a10d712u, 0x5d7e, 0x4a11, {0x9c, 0x31,
 
 namespace {
 
-constexpr DWORD kMaxTextureSide = 2048;
-
 class Direct3DObject final : public IDirect3D7 {
  public:
   explicit Direct3DObject(IDirectDraw7* directDraw) : directDraw_(directDraw) { directDraw_->AddRef(); }

@@ -3,17 +3,11 @@
 #include <atomic>
 
 #include "d3d/d3d_types.h"
+#include "failure_rules.h"
 
 namespace {
 
-struct FailureRule {
-  D3DTestCall call;
-  int skip;
-  int count;
-  HRESULT result;
-};
-
-std::vector<FailureRule> g_rules;
+FailureRules<D3DTestCall, HRESULT> g_deviceFailures;
 bool g_recording = false;
 std::vector<D3DTestCallRecord> g_log;
 bool g_generalPathOnly = false;
@@ -28,18 +22,7 @@ std::vector<DDPIXELFORMAT> g_offeredFormats;
 
 }  // namespace
 
-HRESULT D3DInjectedFailure(D3DTestCall call) {
-  for (FailureRule& rule : g_rules) {
-    if (rule.call != call || rule.count <= 0) continue;
-    if (rule.skip > 0) {
-      --rule.skip;
-      continue;
-    }
-    --rule.count;
-    return rule.result;
-  }
-  return D3D_OK;
-}
+HRESULT D3DInjectedFailure(D3DTestCall call) { return g_deviceFailures.Take(call, D3D_OK); }
 
 void D3DRecordCall(D3DTestCall call, std::uint64_t first, std::uint64_t second, std::uint64_t third) {
   if (g_recording) g_log.push_back({call, {first, second, third}});
@@ -73,7 +56,7 @@ void D3DTestRecordCalls(bool on) {
 std::vector<D3DTestCallRecord> D3DTestCallLog() { return g_log; }
 
 void D3DTestFailCall(D3DTestCall call, int skip, int count, HRESULT result) {
-  g_rules.push_back({call, skip, count, result});
+  g_deviceFailures.Add(call, skip, count, result);
 }
 
 void D3DTestOfferTextureFormats(const std::vector<DDPIXELFORMAT>& formats) { g_offeredFormats = formats; }

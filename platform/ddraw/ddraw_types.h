@@ -68,6 +68,8 @@
 #define DDSCAPS_PRIMARYSURFACE 0x200u
 #define DDSCAPS_SYSTEMMEMORY 0x800u
 #define DDSCAPS_TEXTURE 0x1000u
+// The widest and tallest texture surface, as the device reports it too.
+constexpr DWORD kMaxTextureSide = 2048;
 #define DDSCAPS_3DDEVICE 0x2000u
 #define DDSCAPS_VIDEOMEMORY 0x4000u
 #define DDSCAPS_ZBUFFER 0x20000u

@@ -1,39 +1,18 @@
 #include "ddraw/failure_injection.h"
 
-#include <vector>
-
 #include "ddraw/ddraw_types.h"
+#include "failure_rules.h"
 
 namespace {
 
-struct FailureRule {
-  DDrawTestCall call;
-  DWORD surfaceCaps;
-  int skip;
-  int count;
-  HRESULT result;
-};
-
-std::vector<FailureRule> g_rules;
+FailureRules<DDrawTestCall, HRESULT> g_surfaceFailures;
 
 }  // namespace
 
-HRESULT InjectedFailure(DDrawTestCall call, DWORD surfaceCaps) {
-  for (FailureRule& rule : g_rules) {
-    if (rule.call != call || rule.count <= 0) continue;
-    if ((surfaceCaps & rule.surfaceCaps) != rule.surfaceCaps) continue;
-    if (rule.skip > 0) {
-      --rule.skip;
-      continue;
-    }
-    --rule.count;
-    return rule.result;
-  }
-  return DD_OK;
-}
+HRESULT InjectedFailure(DDrawTestCall call, DWORD surfaceCaps) { return g_surfaceFailures.Take(call, DD_OK, surfaceCaps); }
 
-void ClearInjectedFailures() { g_rules.clear(); }
+void ClearInjectedFailures() { g_surfaceFailures.Clear(); }
 
 void DDrawTestFailCall(DDrawTestCall call, int skip, int count, HRESULT result, DWORD surfaceCaps) {
-  g_rules.push_back({call, surfaceCaps, skip, count, result});
+  g_surfaceFailures.Add(call, skip, count, result, surfaceCaps);
 }

@@ -13,7 +13,6 @@ constexpr DWORD kDescriptionFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_
 constexpr DWORD kMemoryCaps = DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY;
 constexpr DWORD kChainCaps = DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_BACKBUFFER;
 constexpr DWORD kMaxSurfaceSide = 8192;
-constexpr DWORD kMaxTextureSide = 2048;
 constexpr DWORD kMaxBackBuffers = 3;
 
 // Caps as reported: the asked memory, or video memory when none was asked.

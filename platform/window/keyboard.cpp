@@ -8,13 +8,13 @@
 
 namespace {
 
-struct ScancodeKey {
+struct ScancodeVirtualKey {
   SDL_Scancode scancode;
   BYTE virtualKey;
 };
 
 // Positions of a US keyboard, and the keys a Japanese keyboard adds.
-constexpr ScancodeKey kVirtualKeys[] = {
+constexpr ScancodeVirtualKey kVirtualKeys[] = {
     {SDL_SCANCODE_BACKSPACE, 0x08}, {SDL_SCANCODE_TAB, 0x09}, {SDL_SCANCODE_RETURN, 0x0D},
     {SDL_SCANCODE_KP_ENTER, 0x0D}, {SDL_SCANCODE_PAUSE, 0x13}, {SDL_SCANCODE_CAPSLOCK, 0x14},
     {SDL_SCANCODE_ESCAPE, 0x1B}, {SDL_SCANCODE_SPACE, 0x20}, {SDL_SCANCODE_PAGEUP, 0x21},
@@ -51,7 +51,7 @@ constexpr ScancodeKey kVirtualKeys[] = {
 constexpr std::array<BYTE, SDL_NUM_SCANCODES> BuildVirtualKeyTable() {
   std::array<BYTE, SDL_NUM_SCANCODES> table{};
   for (int letter = 0; letter < 26; ++letter) table[SDL_SCANCODE_A + letter] = static_cast<BYTE>('A' + letter);
-  for (const ScancodeKey& key : kVirtualKeys) table[key.scancode] = key.virtualKey;
+  for (const ScancodeVirtualKey& key : kVirtualKeys) table[key.scancode] = key.virtualKey;
   return table;
 }
 
