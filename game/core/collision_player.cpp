@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/object_pool.h"
+#include "core/player_support.h"
 #include "core/sound_control.h"
 #include "game_library.h"
 #include "objects/objects.h"
@@ -24,11 +25,6 @@ constexpr GuardedHit kBulletGuard{107, 100.0f};
 
 bool IsOpen(const GameObject& object, int category) {
   return object.state == kStateActive && object.category == category && object.collidable == 1;
-}
-
-void CreateAtPlayer(int templateId, int facing) {
-  const GameObject& player = ObjectPool[kPlayerSlot];
-  CreateObject(templateId, FloatToInt(player.x), FloatToInt(player.y), facing, 0);
 }
 
 // What a guarded hit and a lost life share: the hit turn, the protection, and the
@@ -53,8 +49,8 @@ void Guard(const GuardedHit& hit) {
   PlaySe(hit.se, 255);
   ++HitsTaken;
   WhiteFlashAlpha = 120;
-  CreateAtPlayer(2093, ObjectPool[kPlayerSlot].facing);
-  CreateAtPlayer(2010, 0);
+  CreateAtPlayer(2093);
+  CreateAtPlayer(2010, EffectFacing::kRight);
   GuardValue = hit.guardValue - 10.0f * static_cast<float>(GuardStartPerk);
   GuardUses += 1.0f;
   InvulnFrames = kProtectedFrames;
@@ -73,7 +69,7 @@ void LoseLife() {
   StartHitTurn(90);
   InvulnFrames = kProtectedFrames;
   BlinkPhase = 0.0f;
-  CreateAtPlayer(2094, ObjectPool[kPlayerSlot].facing);
+  CreateAtPlayer(2094);
   EndHitStart();
 }
 

@@ -19,7 +19,6 @@ constexpr int kBurstKillsPerBonus = 256;
 constexpr int kVariantTargetGroup = 99;
 constexpr int kVariantLocked = 999;
 constexpr int kKillPanelFrames = 150;
-constexpr int kUnlockNoticeIcon = 25;
 
 // A coin or chip around the enemy's sprite; the four draws in this order make replays.
 void DropAround(const GameObject& enemy, int templateId, int parentSlot) {

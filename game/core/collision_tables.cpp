@@ -8,7 +8,7 @@ namespace {
 using EffectRow = BehaviourRow<HitEffect>;
 using FateRow = BehaviourRow<ShotFate>;
 
-constexpr HitEffect kNone{kNoEffect, false, false, false};
+constexpr HitEffect kNoHitEffect{kNoEffect, false, false, false};
 constexpr HitEffect AtShot(int effect) { return {effect, false, false, false}; }
 constexpr HitEffect AtTarget(int effect) { return {effect, true, false, false}; }
 
@@ -124,8 +124,8 @@ const ShotPassRules kMainPassRules = {
     .shootInCap = 999,
     .shootInDivisor = 50,
     .heavyHitSound = true,
-    .enemyEffects = {kHitEffects, {}, kNone},
-    .bulletEffects = {kBulletHitEffects, kHitEffects, kNone},
+    .enemyEffects = {kHitEffects, {}, kNoHitEffect},
+    .bulletEffects = {kBulletHitEffects, kHitEffects, kNoHitEffect},
     .enemyFates = {kEnemyFates, {}, kDeleted},
     .bulletFates = {kBulletFates, {}, kDeleted},
     .bulletCollidableMax = 1,
@@ -138,8 +138,8 @@ const ShotPassRules kWidePassRules = {
     .shootInCap = 9999,
     .shootInDivisor = 40,
     .heavyHitSound = false,
-    .enemyEffects = {kWideHitEffects, {}, kNone},
-    .bulletEffects = {kWideHitEffects, {}, kNone},
+    .enemyEffects = {kWideHitEffects, {}, kNoHitEffect},
+    .bulletEffects = {kWideHitEffects, {}, kNoHitEffect},
     .enemyFates = {kWideEnemyFates, {}, kStays},
     .bulletFates = {kWideBulletFates, {}, kDeleted},
     .bulletCollidableMax = 2,

@@ -29,6 +29,9 @@ void SpawnScorePopup(int slot, int value);
 void UpdateStageTitleCard();
 // The HUD of scene 0, after DrawObjects; also steps the display's timers.
 void DrawHud();
+// The SpriteHandles cell (image set 0) of the icon of a stored level-up: the HUD and the
+// shop draw one for each.
+constexpr int kLevelUpIconCell = 88;
 // A 160 x 160 grab around the player, shown in a corner after a hit.
 void CaptureDamageFlash();
 

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kNoticeFrames = 400;
-constexpr int kUnlockNoticeIcon = 25;
 
 struct Milestone {
   int bonus;

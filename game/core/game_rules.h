@@ -11,6 +11,8 @@ void AddInfoBonus(int icon, int points);
 // A notice that only a recording shows (an unlock reached): it has a place of its
 // own, so it never takes one that a paying bonus needs.
 void ShowRecordingNotice(int icon);
+// The icon of the notice of an unlock reached.
+constexpr int kUnlockNoticeIcon = 25;
 void DrawSideNotices();
 void PushBonusHistory(int value);
 void ClearStageEventState();

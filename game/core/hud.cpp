@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kLevelUpIcon = 88;                       // image set 0
 constexpr int kFpsLabel = 7 * kCellsPerSet + 19;
 constexpr int kEdgeMarker = 7 * kCellsPerSet + 3;
 constexpr int kLastHitBox = 72;  // the square the last enemy hit is shrunk into
@@ -151,7 +150,7 @@ void DrawNumbers() {
   DrawNumberRight(270, 679, FloatToInt(Level), 0);
   DrawNumberRight(341, 679, FloatToInt(Coins), 0);
   DrawNumberRight(341, 693, FloatToInt(Score), 0);
-  for (int i = 0; i < LevelUpCount; ++i) DrawGraphAt(329 - 12 * i, 657, SpriteHandles[kLevelUpIcon], 1);
+  for (int i = 0; i < LevelUpCount; ++i) DrawGraphAt(329 - 12 * i, 657, SpriteHandles[kLevelUpIconCell], 1);
   DrawGraphAt(1, 752, SpriteHandles[kFpsLabel], 1);
   DrawNumber(26, 752, MeasuredFps, 0);
   DrawNumber(0, 738, LiveObjectCount, 0);

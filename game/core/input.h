@@ -19,6 +19,12 @@ constexpr int kActionSpecial = 2;
 constexpr int kActionFacing = 3;
 constexpr int kActionPause = 4;
 
+// Indices of BitHold: the four directions, before the buttons.
+constexpr int kHoldUp = 0;
+constexpr int kHoldDown = 1;
+constexpr int kHoldLeft = 2;
+constexpr int kHoldRight = 3;
+
 // The player's animation row while it turns after a hit.
 constexpr int kHitTurnAnimation = 26;
 

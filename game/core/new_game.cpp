@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kPlayerIdleStart = 23;
-constexpr int kOptionTemplates[4] = {2152, 2153, 2154, 2155};
 
 void SetUpPlayer(float y) {
   GameObject& player = ObjectPool[kPlayerSlot];

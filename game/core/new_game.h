@@ -11,6 +11,8 @@ void ResetModeState();
 void SetUpPlayerObjects(float y);
 void SetUpGroupParents();
 void CreateOptionObjects();
+// The option objects' templates, by the option level that brings each.
+constexpr int kOptionTemplates[4] = {2152, 2153, 2154, 2155};
 // The upgrade levels a run starts with (the Start* values, the shot codes stepped up
 // to the start shot level) and its option objects.
 void SetUpStartUpgrades();

@@ -19,7 +19,6 @@ constexpr double kGaugeScale = 321.0;
 constexpr float kRamSpeed = 6000.0f;
 
 bool Held(int bitHold) { return BitHold[bitHold] >= 1; }
-constexpr int kHoldUp = 0, kHoldDown = 1, kHoldLeft = 2, kHoldRight = 3;
 
 float Clamp(float value, float below, float belowValue, float above, float aboveValue) {
   if (value < below) return belowValue;

@@ -51,7 +51,7 @@ constexpr SoundFile kCommonSoundTable[] = {
 };
 static_assert(std::size(kCommonSoundTable) == 85, "85 common sound effects");
 
-constexpr SoundFile kRising[] = {
+constexpr SoundFile kRisingSounds[] = {
     {20, "rising01.wav"}, {21, "rising02.wav"}, {22, "rising03.wav"}, {23, "rising04.wav"}};
 constexpr SoundFile kStage3Sounds[] = {
     {20, "rising01.wav"}, {21, "rising02.wav"}, {22, "rising03.wav"}, {23, "rising04.wav"},
@@ -316,7 +316,7 @@ const StageResourceSet kStageTable[] = {
     {kStage1Backgrounds, kStage1Sheets, kStage1Music, 6, {}},
     {kStage2Backgrounds, kStage2Sheets, kStage2Music, 6, {}},
     {kStage3Backgrounds, kStage3Sheets, kStage3Music, 6, kStage3Sounds},
-    {kStage4Backgrounds, kStage4Sheets, kStage4Music, 2, kRising},
+    {kStage4Backgrounds, kStage4Sheets, kStage4Music, 2, kRisingSounds},
     {kStage5Backgrounds, kStage5Sheets, kStage5Music, 0, kStage5Sounds},
     {kStage6Backgrounds, kStage6Sheets, kStage6Music, 2, {}},
     {kStage7Backgrounds, kStage7Sheets, kStage7Music, 6, kStage7Sounds},

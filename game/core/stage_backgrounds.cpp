@@ -21,8 +21,6 @@ namespace {
 
 int& Word(int row, int word) { return StageEventState[row][word]; }
 
-void Create(int templateId, int x = 0) { CreateObject(templateId, x, 0, 0, 0); }
-
 // ---- Stage layers -------------------------------------------------------------
 
 // The layer's tiles of `picture` with the blend already set.
@@ -111,57 +109,57 @@ void SpawnStage1And2() {
   FlashCounter = flicker - 2;
   FlickerSum += FlashCounter;
   if (++SpawnCounter > 100) {
-    Create(2105);
+    CreateObject(2105);
     SpawnCounter = 0;
   }
 }
 
 void SpawnStage3() {
   if (++SpawnCounter > 20) {
-    Create(2105);
-    Create(2132);
+    CreateObject(2105);
+    CreateObject(2132);
     SpawnCounter = 0;
   }
 }
 
 void SpawnStage4() {
   if (ProgressWord < 31000) ProgressWord += 4;
-  for (int i = 0; i < 6; ++i) Create(2161);
+  for (int i = 0; i < 6; ++i) CreateObject(2161);
   const int count = ++StageCount;
   const int progress = ProgressWord;
-  if ((count + Word(4, 0) / 20000) % 10 == 0 && progress < 28000) Create(2162);
-  if (progress > 27000 && Every(count, 30)) Create(2105);
+  if ((count + Word(4, 0) / 20000) % 10 == 0 && progress < 28000) CreateObject(2162);
+  if (progress > 27000 && Every(count, 30)) CreateObject(2105);
   if (Every(count, 20) && progress > 5000 && progress < 23000) {
-    Create(2163, 3000);
-    Create(2163, 5000);
-    Create(2163, 7000);
+    CreateObject(2163, 3000, 0, 0, 0);
+    CreateObject(2163, 5000, 0, 0, 0);
+    CreateObject(2163, 7000, 0, 0, 0);
     const int x = RandomInRange(8000);
-    Create(2163, x);
+    CreateObject(2163, x, 0, 0, 0);
   }
-  if (Every(count, 100) && progress > 5000 && progress < 26000) Create(2164, 3000);
+  if (Every(count, 100) && progress > 5000 && progress < 26000) CreateObject(2164, 3000, 0, 0, 0);
   if (Every(count, 50) && progress >= 26001) {
-    Create(2165, 30);
-    Create(2166, 30);
+    CreateObject(2165, 30, 0, 0, 0);
+    CreateObject(2166, 30, 0, 0, 0);
   }
-  if (Every(count, 100) && StageTimeline >= 9001) Create(2169);
+  if (Every(count, 100) && StageTimeline >= 9001) CreateObject(2169);
 }
 
 void SpawnStage5() {
   // Nothing else moves stage 5's progress, which brings on its late scenery and glow.
   ++ProgressWord;
-  if (Every(++StageCount, 10)) Create(2170);
+  if (Every(++StageCount, 10)) CreateObject(2170);
   const int count = ++SecondCount;
   if (Every(count, 15)) {
-    Create(2165, 30);
-    for (int i = 0; i < 3; ++i) Create(2166, 30);
+    CreateObject(2165, 30, 0, 0, 0);
+    for (int i = 0; i < 3; ++i) CreateObject(2166, 30, 0, 0, 0);
   }
-  if (Every(count, 100)) Create(2169);
-  if (Every(count, 30) && ProgressWord > 3000 && ProgressWord < 6000) Create(2171);
-  if (Every(count, 35) && ProgressWord >= 8001) Create(2172);
+  if (Every(count, 100)) CreateObject(2169);
+  if (Every(count, 30) && ProgressWord > 3000 && ProgressWord < 6000) CreateObject(2171);
+  if (Every(count, 35) && ProgressWord >= 8001) CreateObject(2172);
 }
 
 void SpawnStage6() {
-  if (Every(++StageCount, 20)) Create(2176);
+  if (Every(++StageCount, 20)) CreateObject(2176);
   ++BackgroundBlendCounter;
 }
 
@@ -172,11 +170,11 @@ void StepStage7() {
   Advance(Word(5, 4), FloatToInt(static_cast<float>(Stage7ScrollStep) * 1.8f + 2.0f), 2001);
   const int count = ++SceneryCount;
   if (Every(count, 10)) {
-    for (int i = 0; i < 8; ++i) Create(2201);
+    for (int i = 0; i < 8; ++i) CreateObject(2201);
   }
   if (Every(count, 30)) {
-    Create(2176);
-    Create(2131);
+    CreateObject(2176);
+    CreateObject(2131);
   }
   if (Stage7EndCounter > 0) ++Stage7EndCounter;
   if (Stage7EndCounter >= kStage7EndFrames) {
@@ -194,8 +192,8 @@ void StepStage8() {
   const int phase = EndBackdropPhase >= 0 && EndBackdropPhase <= 4 ? EndBackdropPhase : 0;
   const int count = ++SceneryCount;
   if (Every(count, 30)) {
-    Create(kStage8Scenery[phase]);
-    Create(2131);
+    CreateObject(kStage8Scenery[phase]);
+    CreateObject(2131);
   }
 }
 
@@ -225,7 +223,7 @@ void StepWhiteOut() {
   SetBlendMode(1, WhiteOutCounter);
   FillScreen(255, 255, 255);
   if (WhiteOutCounter <= 255) return;
-  Create(2202);
+  CreateObject(2202);
   WhiteFlashAlpha = 255;
   WhiteOutCounter = 0;
   if (Stage == 7) Stage7EndCounter = 1;
@@ -327,24 +325,24 @@ struct EndingBackground {
   int overlayDivisor;
   int flake;          // two per frame
 };
-constexpr EndingBackground kEndingBackgrounds[2] = {
+constexpr EndingBackground kEndingBackdrops[2] = {
     {0, 2, 0, 60, 2236, 2, 6, 2234},
     {1, 0, 5, 30, 2239, 3, 10, 2240},
 };
 
 void UpdateEndingBackdrop() {
   if (EndingBackdrop != 0 && EndingBackdrop != 1) return;
-  const EndingBackground& background = kEndingBackgrounds[EndingBackdrop];
+  const EndingBackground& background = kEndingBackdrops[EndingBackdrop];
   const int counter = ++EndingScroll;
   SetBlendMode(1, 255);
   DrawGraphAt(background.xDivisor != 0 ? -counter / background.xDivisor : 0,
               background.yDivisor != 0 ? -counter / background.yDivisor : 0, StageImages[background.scrolled], 1);
   const int roll = RandomInRange(background.chance);
-  if (roll == 0) Create(background.rare);
+  if (roll == 0) CreateObject(background.rare);
   SetBlendMode(2, 255 - counter / background.overlayDivisor);
   DrawGraphAt(0, 0, StageImages[background.overlay], 1);
-  Create(background.flake);
-  Create(background.flake);
+  CreateObject(background.flake);
+  CreateObject(background.flake);
 }
 
 }  // namespace

@@ -20,8 +20,6 @@ constexpr int kTallyFrames = 340;
 constexpr int kTallyScoreFrames = 460;
 constexpr float kTallyEnd = 0.74f;
 
-void Create(int templateId) { CreateObject(templateId, 0, 0, 0, 0); }
-
 bool BoostHeld() { return ActionHold[kActionSecond] > 0; }
 
 // Every enemy record, whatever its state, fades out as a cancelled bullet does.
@@ -42,7 +40,7 @@ void PayClearBonuses() {
   for (const BurstKillGoal& goal : kBurstKillGoals) {
     if (Stage != goal.stage || BurstKills < goal.kills) continue;
     AddInfoBonus(17, 640000);
-    Create(2195);
+    CreateObject(2195);
     QuickChargePerk = 1;
   }
   const float killBonus = StageKills * 800.0f;
@@ -128,7 +126,7 @@ void RunTally() {
   DrawTally(boosted);
   ShopEmblem[2] += 0.001f;
   if (boosted) ShopEmblem[2] += 0.002f;
-  if (FrameCycle4 == 0) Create(2106);
+  if (FrameCycle4 == 0) CreateObject(2106);
   CancelEnemies();
   // The guard counts down towards ready; the player's own guard step makes it ready.
   if (GuardValue > 0.0f && Lives > 0.0f) GuardValue -= 0.25f;
@@ -141,7 +139,7 @@ void RunTally() {
   TimelineHalt = kHaltShop;
   // The tally's own pictures are common pictures: they stay for the next tally.
   FreeStageImages();
-  if (HudOverlayFlag == 0) Create(2175);
+  if (HudOverlayFlag == 0) CreateObject(2175);
 }
 
 void StartNextStage() {
@@ -162,7 +160,7 @@ void StartNextStage() {
 
 void EndPracticeRun() {
   DrawTally(false);
-  if ((DeathFrames / 2) % 3 == 0) Create(2106);
+  if ((DeathFrames / 2) % 3 == 0) CreateObject(2106);
   DeathFrames += 2;
   if (DeathFrames > 260) {
     ScenePhase = 5;

@@ -10,7 +10,7 @@ namespace {
 constexpr int kFirstPicture = 9;   // of StageImages
 constexpr int kSecondPicture = 8;
 constexpr int kStartFrame = 400;   // the stage starts, the HUD appears
-constexpr int kEndFrame = 680;
+constexpr int kCardEndFrame = 680;
 constexpr int kHudNoticeFrames = 600;
 
 void DrawCardPicture(int picture, int y, int alpha) {
@@ -46,7 +46,7 @@ void UpdateStageTitleCard() {
     }
     DrawCardPicture(kSecondPicture, 40, 255 - TitleCardAlpha);
   }
-  if (f == kEndFrame) {
+  if (f == kCardEndFrame) {
     TitleCardAlpha = 0;
     TitleCardActive = 0;
     FreePicture(StageImages[kFirstPicture]);

@@ -10,6 +10,7 @@
 #include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/new_game.h"
 #include "core/sound_control.h"
 #include "core/stage_end.h"
 #include "float_to_int.h"
@@ -24,7 +25,6 @@ constexpr int kPaidPause = 80;
 constexpr int kRefusedFrames = 50;
 constexpr int kLeavingFrames = 70;
 constexpr int kMaxLevelUps = 8;
-constexpr int kLevelUpIcon = 88;  // image set 0
 constexpr float kEmblemTurn = 0.001f;  // radians a frame: the tally's pace
 
 // Shop items: the cursor's x + y.
@@ -45,7 +45,6 @@ constexpr int kCursorFrames = 43 * kCellsPerSet;
 constexpr ShopItem kCursorFrameItems[] = {kItemShot,  kItemOption,    kItemSpeed,  kItemTurbo,
                                           kItemLeave, kItemGuardHeal, kItemLevelUp};
 
-void Create(int templateId) { CreateObject(templateId, 0, 0, 0, 0); }
 void CreateMarker(int optionSlot) { CreateObject(2160, 0, 0, 0, optionSlot); }
 void CreateOptionAtPlayer(int templateId) {
   const GameObject& player = ObjectPool[kPlayerSlot];
@@ -108,7 +107,7 @@ void CheckFullUpgrade(bool withEffect) {
   if (ShotLevel != 4 || OptionLevel != 4 || SpeedLevel < 4 || TurboLevel < 4 || FullUpgradePerk != 0) return;
   AddInfoBonus(14, 655350);
   FullUpgradePerk = 1;
-  if (withEffect) Create(2195);
+  if (withEffect) CreateObject(2195);
 }
 
 void BuyShot() {
@@ -116,8 +115,8 @@ void BuyShot() {
   ++NShotType;
   ++TShotType;
   PlaySe(32, 255);
-  Create(2105);
-  Create(2137);
+  CreateObject(2105);
+  CreateObject(2137);
   if (ShotLevel == 4) AddInfoBonus(3, 800000);
   if (ShotLevel == 3) {
     const int last = kFirstOptionSlot + OptionLevel < kLastOptionSlot ? kFirstOptionSlot + OptionLevel : kLastOptionSlot;
@@ -125,8 +124,6 @@ void BuyShot() {
   }
   CheckFullUpgrade(false);
 }
-
-constexpr int kOptionTemplates[4] = {2152, 2153, 2154, 2155};
 
 void BuyOption() {
   if (OptionLevel <= 3) {
@@ -158,13 +155,13 @@ struct SpeedTrackBonus {
 void BuySpeedOrTurbo(const SpeedTrackBonus& track) {
   ++*track.level;
   PlaySe(33, 255);
-  Create(2139);
+  CreateObject(2139);
   if (*track.level == 4) AddInfoBonus(track.icon4, track.bonus4);
   if (*track.level == 9) AddInfoBonus(track.icon9, track.bonus9);
   if (SpeedLevel + TurboLevel == 7) {
     AddInfoBonus(13, 240000);
     GuardStartPerk = 1;
-    Create(2195);
+    CreateObject(2195);
   }
   CheckFullUpgrade(true);
 }
@@ -174,11 +171,11 @@ void BuyGuardHeal() {
   if (GuardUses < 10.0f) GuardUses = 0.0f;
   ++GuardHealLevel;
   PlaySe(35, 255);
-  Create(2140);
+  CreateObject(2140);
   if (GuardHealLevel == 4) {
     AddInfoBonus(9, 999999);
     GuardDrainPerk = 1;
-    Create(2195);
+    CreateObject(2195);
   }
 }
 
@@ -186,7 +183,7 @@ void BuyLevelUp() {
   ++LevelUpCount;
   ++SsBought;
   PlaySe(34, 255);
-  Create(2138);
+  CreateObject(2138);
 }
 
 void Leave() {
@@ -195,7 +192,7 @@ void Leave() {
   if (ShotLevel == 1 && OptionLevel == 0 && SpeedLevel == 1 && TurboLevel == 1) {
     AddInfoBonus(23, 999999);
     NoUpgradePerk = 1;
-    Create(2195);
+    CreateObject(2195);
   }
 }
 
@@ -239,7 +236,6 @@ void Buy(int item) {
 // ---- Cursor and drawing ---------------------------------------------------------
 
 bool Fresh(int bit) { return BitHold[bit] == 1; }
-constexpr int kHoldUp = 0, kHoldDown = 1, kHoldLeft = 2, kHoldRight = 3;
 
 void MoveCursor() {
   int& x = ShopCursor[0];
@@ -276,8 +272,8 @@ int CursorFrameAlpha() {
 void RunShop() {
   if (PowerModeBTimer > 1000) PowerModeBTimer = 400;
   if (FrameCycle4 % 2 == 0) {
-    Create(2106);
-    Create(2106);
+    CreateObject(2106);
+    CreateObject(2106);
   }
   DrawShopBackdrop();
   SetPrices();  // a purchase in this frame pays this frame's prices
@@ -303,7 +299,7 @@ void RunPaying() {
 }
 
 void RunRefused() {
-  if (ShopTimer % 6 == 0) Create(2106);
+  if (ShopTimer % 6 == 0) CreateObject(2106);
   DrawShopBackdrop();
   if (++ShopTimer >= kRefusedFrames) BackToShop();
 }
@@ -340,7 +336,7 @@ void DrawShopPanel() {
   DrawUpgradeCosts();
   const int item = ShopCursor[0] + ShopCursor[1];
   if (item == kItemLevelUp) {
-    for (int i = 0; i < LevelUpCount; ++i) DrawGraphAt(866 - 12 * i, 660, SpriteHandles[kLevelUpIcon], 1);
+    for (int i = 0; i < LevelUpCount; ++i) DrawGraphAt(866 - 12 * i, 660, SpriteHandles[kLevelUpIconCell], 1);
   } else if (item == kItemGuardHeal) {
     DrawNumberRight(960, 589, FloatToInt(GuardUses), 1);
   }

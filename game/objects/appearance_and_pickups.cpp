@@ -131,11 +131,11 @@ void CreatePickup(const TemplateCall& call) {
   if (call.templateId == 1081) record.expValue = ChipExperience();
 }
 
-constexpr TemplateEntry kEntries[] = {
+constexpr TemplateEntry kAppearanceAndPickupEntries[] = {
     {2002, CreateAppearEffect}, {2168, CreateAppearEffect}, {1009, CreatePickup},
     {1080, CreatePickup},       {1081, CreatePickup},       {1104, CreatePickup},
 };
 
 }  // namespace
 
-std::span<const TemplateEntry> AppearanceAndPickupTemplates() { return kEntries; }
+std::span<const TemplateEntry> AppearanceAndPickupTemplates() { return kAppearanceAndPickupEntries; }

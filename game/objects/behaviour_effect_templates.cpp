@@ -13,12 +13,11 @@ constexpr TemplateRow Unsized(int layer, int imageSet, RowField<int> animation, 
   return EffectRow(layer, {}, imageSet, animation, behaviour);
 }
 
-constexpr TemplateRow kStill = {.collidable = 0};
 constexpr TemplateRow kNarrowHitBox = {.collidable = 0, .hitWidth = 5, .hitHeight = 16};
 constexpr TemplateRow kWreckCloud = {.vx = 0.1f, .vy = 0.3f, .fade = -30.0f, .scaleDelta = 2.0f};
 
 // clang-format off
-const PlacedRow kRows[] = {
+const PlacedRow kBehaviourEffectRows[] = {
   // Player shot trails.
   {2027, Place::kArguments, FacingFrom::kArgument, Overlay(EffectRow(6, 64, 1, 107, 4019), kStill)},
   {2058, Place::kArguments, FacingFrom::kArgument, Overlay(EffectRow(6, 64, 1, 134, 4019), kStill)},
@@ -40,7 +39,7 @@ const PlacedRow kRows[] = {
 };
 // clang-format on
 
-void CreateRow(const TemplateCall& call) { CreatePlaced(kRows, call); }
+void CreateBehaviourEffectRow(const TemplateCall& call) { CreatePlaced(kBehaviourEffectRows, call); }
 
 // ---------------------------------------------------------------------------------
 // Player shot effects that copy the shot's phase2
@@ -280,23 +279,23 @@ void CreateDust2199(const TemplateCall& call) {
   dust.fade = static_cast<float>(fade);
 }
 
-const TemplateEntry kEntries[] = {
-    {2027, CreateRow},          {2058, CreateRow},          {2048, CreateRow},
-    {2050, CreateRow},          {2079, CreateRow},          {2080, CreateRow},
-    {2225, CreateRow},          {2227, CreateRow},          {2004, CreateRow},
-    {2187, CreateRow},          {2212, CreateRow},          {2174, CreateRow},
-    {2191, CreateRow},          {2209, CreateRow},          {2237, CreateRow},
-    {2028, CreatePhaseTrail},   {2078, CreatePhaseTrail},   {2014, CreateCoinSparkle2014},
-    {2205, CreateLifeRings2205}, {2178, CreateActionAura2178}, {2194, CreateGaugeAura2194},
-    {2179, CreateAuraSpark2179}, {2192, CreateOptionRing2192}, {2196, CreateBurstSparks2196},
-    {2130, CreateBossGlow},     {2206, CreateBossGlow},     {2147, CreateBossGlow},
-    {2148, CreateBossGlow},     {2149, CreateBossGlow},     {2151, CreateBossFlare2151},
-    {2210, CreateEnemyShard2210}, {2211, CreateEmber},      {2231, CreateEmber},
-    {2232, CreateWreckSpark2232}, {2228, CreateCoreSparks2228}, {2238, CreateCurtain2238},
-    {2142, CreateDebrisTrail},  {2144, CreateDebrisTrail},  {2110, CreateAfterimage2110},
+const TemplateEntry kBehaviourEffectEntries[] = {
+    {2027, CreateBehaviourEffectRow}, {2058, CreateBehaviourEffectRow}, {2048, CreateBehaviourEffectRow},
+    {2050, CreateBehaviourEffectRow}, {2079, CreateBehaviourEffectRow}, {2080, CreateBehaviourEffectRow},
+    {2225, CreateBehaviourEffectRow}, {2227, CreateBehaviourEffectRow}, {2004, CreateBehaviourEffectRow},
+    {2187, CreateBehaviourEffectRow}, {2212, CreateBehaviourEffectRow}, {2174, CreateBehaviourEffectRow},
+    {2191, CreateBehaviourEffectRow}, {2209, CreateBehaviourEffectRow}, {2237, CreateBehaviourEffectRow},
+    {2028, CreatePhaseTrail},         {2078, CreatePhaseTrail},         {2014, CreateCoinSparkle2014},
+    {2205, CreateLifeRings2205},      {2178, CreateActionAura2178},     {2194, CreateGaugeAura2194},
+    {2179, CreateAuraSpark2179},      {2192, CreateOptionRing2192},     {2196, CreateBurstSparks2196},
+    {2130, CreateBossGlow},           {2206, CreateBossGlow},           {2147, CreateBossGlow},
+    {2148, CreateBossGlow},           {2149, CreateBossGlow},           {2151, CreateBossFlare2151},
+    {2210, CreateEnemyShard2210},     {2211, CreateEmber},              {2231, CreateEmber},
+    {2232, CreateWreckSpark2232},     {2228, CreateCoreSparks2228},     {2238, CreateCurtain2238},
+    {2142, CreateDebrisTrail},        {2144, CreateDebrisTrail},        {2110, CreateAfterimage2110},
     {2199, CreateDust2199},
 };
 
 }  // namespace
 
-std::span<const TemplateEntry> BehaviourEffectTemplates() { return kEntries; }
+std::span<const TemplateEntry> BehaviourEffectTemplates() { return kBehaviourEffectEntries; }

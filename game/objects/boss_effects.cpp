@@ -314,7 +314,7 @@ void CreateDebrisBurst(const TemplateCall& call) {
   }
 }
 
-constexpr TemplateEntry kEntries[] = {
+constexpr TemplateEntry kBossEffectEntries[] = {
     {2015, CreateDebris}, {2016, CreateDebris}, {2017, CreateDebris}, {2018, CreateDebris2018},
     {2114, CreatePuff},       {2141, CreateSpark},      {2143, CreateSpark2143},  {2145, CreateDebris},
     {2146, CreateSpark},      {2180, CreateBossAttachment}, {2181, CreateInwardSpark}, {2182, CreateFlash},
@@ -326,4 +326,4 @@ constexpr TemplateEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const TemplateEntry> BossEffectTemplates() { return kEntries; }
+std::span<const TemplateEntry> BossEffectTemplates() { return kBossEffectEntries; }

@@ -18,6 +18,9 @@ constexpr TemplateRow EffectRow(int layer, RowField<int> size, int imageSet, Row
           .imageSet = imageSet, .blendMode = 2, .animation = animation, .behaviour = behaviour};
 }
 
+// Laid over an effect row: the effect touches nothing.
+inline constexpr TemplateRow kStill = {.collidable = 0};
+
 enum class Place { kArguments, kPlayer, kParent, kFixedPoint };
 enum class FacingFrom { kNotWritten, kArgument, kPlayer };
 

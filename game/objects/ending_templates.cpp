@@ -48,7 +48,7 @@ void CreateEndingObject(const TemplateCall& call) {
   }
 }
 
-constexpr TemplateEntry kEntries[] = {
+constexpr TemplateEntry kEndingEntries[] = {
     {2235, CreateEndingObject}, {2249, CreateEndingObject}, {2241, CreateEndingObject}, {2243, CreateEndingObject},
     {2242, CreateEndingObject}, {2247, CreateEndingObject}, {2246, CreateEndingObject}, {2248, CreateEndingObject},
     {2244, CreateEndingObject}, {2245, CreateEndingObject}, {2250, CreateEndingObject},
@@ -56,4 +56,4 @@ constexpr TemplateEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const TemplateEntry> EndingTemplates() { return kEntries; }
+std::span<const TemplateEntry> EndingTemplates() { return kEndingEntries; }

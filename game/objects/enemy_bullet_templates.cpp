@@ -287,7 +287,7 @@ void CreateFallingBullet(const TemplateCall& call) {
   NewRecordAt(row, call);
 }
 
-constexpr TemplateEntry kEntries[] = {
+constexpr TemplateEntry kEnemyBulletEntries[] = {
     {2003, CreateAimedSingle}, {2006, CreateAimedSingle}, {2007, CreateAimedSingle}, {2008, CreateAimedSingle},
     {5010, CreateAimedSingle}, {5014, CreateAimedSingle}, {5015, CreateAimedSingle}, {5018, CreateAimedSingle},
     {2032, CreateAimedSingle}, {5019, CreateAimedSingle}, {2033, CreateAimedSingle}, {5026, CreateAimedSingle},
@@ -302,4 +302,4 @@ constexpr TemplateEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const TemplateEntry> EnemyBulletTemplates() { return kEntries; }
+std::span<const TemplateEntry> EnemyBulletTemplates() { return kEnemyBulletEntries; }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr TemplateRow kStill = {.collidable = 0};
 constexpr TemplateRow kNoHitBox = {.collidable = 0, .hitWidth = 0, .hitHeight = 0};
 
 // The blasts that replace exploding shots: player shots that hit what they touch.
@@ -179,7 +178,7 @@ void CreateGraze2103(const TemplateCall& call) {
 // ---------------------------------------------------------------------------------
 
 // clang-format off
-const PlacedRow kRows[] = {
+const PlacedRow kHitEffectRows[] = {
   {2025, Place::kArguments, FacingFrom::kNotWritten, Overlay(EffectRow(6, 32, 1, 105, 4017), {.collidable = 0, .fade = 100.0f})},
   {2158, Place::kArguments, FacingFrom::kNotWritten, Overlay(EffectRow(6, 32, 1, 105, 4092), {.collidable = 0, .fade = 0.0f})},
   {2095, Place::kFixedPoint, FacingFrom::kNotWritten, Overlay(EffectRow(6, 0, 0, 167, 4017), {.layer = 10}), 0.0f, 0.0f},
@@ -192,19 +191,19 @@ const PlacedRow kRows[] = {
 };
 // clang-format on
 
-void CreateRow(const TemplateCall& call) { CreatePlaced(kRows, call); }
+void CreateHitEffectRow(const TemplateCall& call) { CreatePlaced(kHitEffectRows, call); }
 
-const TemplateEntry kEntries[] = {
-    {2005, CreateShotSpark},      {2012, CreateShotSpark},         {2086, CreateScaleFlash},
-    {2090, CreateScaleFlash},     {2091, CreateScaleFlash},        {2177, CreateKillFlash2177},
-    {2092, CreateDamagingFlash2092}, {2059, CreateBlastSpark},     {2060, CreateBlastSpark},
-    {2061, CreateBlastSpark},     {2122, CreateBurstHit2122},      {2129, CreateEnemyParticle2129},
-    {2093, CreateGuardSparks2093}, {2103, CreateGraze2103},        {2025, CreateRow},
-    {2158, CreateRow},            {2095, CreateRow},               {2100, CreateRow},
-    {2010, CreateRow},            {2051, CreateRow},               {2055, CreateRow},
-    {2056, CreateRow},            {2057, CreateRow},
+const TemplateEntry kHitEffectEntries[] = {
+    {2005, CreateShotSpark},         {2012, CreateShotSpark},    {2086, CreateScaleFlash},
+    {2090, CreateScaleFlash},        {2091, CreateScaleFlash},   {2177, CreateKillFlash2177},
+    {2092, CreateDamagingFlash2092}, {2059, CreateBlastSpark},   {2060, CreateBlastSpark},
+    {2061, CreateBlastSpark},        {2122, CreateBurstHit2122}, {2129, CreateEnemyParticle2129},
+    {2093, CreateGuardSparks2093},   {2103, CreateGraze2103},    {2025, CreateHitEffectRow},
+    {2158, CreateHitEffectRow},      {2095, CreateHitEffectRow}, {2100, CreateHitEffectRow},
+    {2010, CreateHitEffectRow},      {2051, CreateHitEffectRow}, {2055, CreateHitEffectRow},
+    {2056, CreateHitEffectRow},      {2057, CreateHitEffectRow},
 };
 
 }  // namespace
 
-std::span<const TemplateEntry> HitEffectTemplates() { return kEntries; }
+std::span<const TemplateEntry> HitEffectTemplates() { return kHitEffectEntries; }

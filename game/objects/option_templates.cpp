@@ -114,7 +114,7 @@ void CreateOptionShot(const TemplateCall& call) {
   }
 }
 
-constexpr TemplateEntry kEntries[] = {
+constexpr TemplateEntry kOptionEntries[] = {
     {2152, CreateOption},     {2153, CreateOption},     {2154, CreateOption},     {2155, CreateOption},
     {2197, CreateOption},     {2198, CreateOption},     {2156, CreateOptionShot}, {2219, CreateOptionShot},
     {2157, CreateOptionShot}, {2220, CreateOptionShot}, {2159, CreateOptionShot}, {2222, CreateOptionShot},
@@ -123,4 +123,4 @@ constexpr TemplateEntry kEntries[] = {
 
 }  // namespace
 
-std::span<const TemplateEntry> OptionTemplates() { return kEntries; }
+std::span<const TemplateEntry> OptionTemplates() { return kOptionEntries; }

@@ -358,7 +358,7 @@ void CreateLevelUpPopup(const TemplateCall&) {
   record.animation = LevelUpCount + 193;
 }
 
-constexpr TemplateEntry kEntries[] = {
+constexpr TemplateEntry kBurstAndActionEntries[] = {
     {2119, CreateBurst},          {2120, CreateBurst},           {2121, CreateBurst},
     {2123, CreateBurst},          {2124, CreateBurst},           {2125, CreateBurst},
     {2126, CreateBurst},          {2127, CreateBurst},           {2128, CreateBurst},
@@ -371,8 +371,8 @@ constexpr TemplateEntry kEntries[] = {
     {2094, CreateHitSparks},      {2116, CreateFallingPiece},    {2104, CreateLevelUpFlare},
     {2111, CreateMilestonePopup}, {2113, CreateLevelUpPopup},
 };
-static_assert(std::size(kEntries) == 32, "32 burst and action templates");
+static_assert(std::size(kBurstAndActionEntries) == 32, "32 burst and action templates");
 
 }  // namespace
 
-std::span<const TemplateEntry> PlayerBurstAndActionTemplates() { return kEntries; }
+std::span<const TemplateEntry> PlayerBurstAndActionTemplates() { return kBurstAndActionEntries; }

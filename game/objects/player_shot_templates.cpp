@@ -15,7 +15,7 @@ namespace {
 enum class Side { kPlayer, kArgument };
 // What the record's facing holds: the argument, the player's facing as 0 or 1, the
 // player's value copied as it is, or what the row writes.
-enum class FacingFrom { kArgument, kPlayer, kPlayerCopy, kRow };
+enum class ShotFacing { kArgument, kPlayer, kPlayerCopy, kRow };
 
 // Fields drawn or read from globals, after the table's constant fields.
 enum class Drawn {
@@ -35,7 +35,7 @@ struct ShotRecord {
   const TemplateRow* common;
   TemplateRow own;
   Side side = Side::kPlayer;
-  FacingFrom facing = FacingFrom::kArgument;
+  ShotFacing facing = ShotFacing::kArgument;
   float back = 0.0f, dy = 0.0f;  // x = P.x - side x back, y = P.y + dy
   std::optional<BySide> vx{};     // not written when empty
   Drawn drawn = Drawn::kNone;
@@ -51,7 +51,7 @@ constexpr ShotRecord WindForceRecord(int id, int state, std::optional<int> timer
                                      int behaviour, int power, float speed, std::optional<float> vy) {
   const TemplateRow own{.state = state, .vy = vy, .hitWidth = hit, .hitHeight = hit, .animation = animation,
                         .behaviour = behaviour, .timer = timer, .attackPower = power};
-  return {id, &kWindForce, own, Side::kPlayer, FacingFrom::kArgument, 0.0f, dy, Along(speed)};
+  return {id, &kWindForce, own, Side::kPlayer, ShotFacing::kArgument, 0.0f, dy, Along(speed)};
 }
 
 // The shots that fly at once.
@@ -71,7 +71,7 @@ constexpr ShotRecord WindForceVariant(int id, float back, float dy, std::optiona
                                       int behaviour = 4045) {
   const TemplateRow own{.vy = vy, .hitWidth = hitWidth, .hitHeight = hitHeight, .imageSet = imageSet,
                         .animation = animation, .behaviour = behaviour, .attackPower = power};
-  return {id, &kWindForceVariant, own, Side::kPlayer, FacingFrom::kArgument, back, dy, Along(speed)};
+  return {id, &kWindForceVariant, own, Side::kPlayer, ShotFacing::kArgument, back, dy, Along(speed)};
 }
 
 // The side shots: small ones, and the large ones of the upper levels.
@@ -95,13 +95,13 @@ constexpr TemplateRow kGhostFlame = {.state = 1, .layer = 6, .category = kCatego
 // The level 0 flames: facing and vx from the player, fade drawn.
 constexpr ShotRecord GhostFlameDrawn(int id, float dy, std::optional<float> vy) {
   const TemplateRow own{.vy = vy, .imageSet = 0, .animation = 15, .attackPower = 20};
-  return {id, &kGhostFlame, own, Side::kPlayer, FacingFrom::kPlayer, 0.0f, dy, Along(22.0f), Drawn::kFade};
+  return {id, &kGhostFlame, own, Side::kPlayer, ShotFacing::kPlayer, 0.0f, dy, Along(22.0f), Drawn::kFade};
 }
 
 constexpr ShotRecord GhostFlame(int id, float back, float dy, std::optional<float> vy, int imageSet, int animation,
                                 int power, float speed = 22.0f) {
   const TemplateRow own{.vy = vy, .imageSet = imageSet, .animation = animation, .attackPower = power};
-  return {id, &kGhostFlame, own, Side::kArgument, FacingFrom::kArgument, back, dy, Along(speed)};
+  return {id, &kGhostFlame, own, Side::kArgument, ShotFacing::kArgument, back, dy, Along(speed)};
 }
 
 constexpr TemplateRow kUncalledFlame = {.state = 1, .layer = 6, .category = kCategoryPlayerShot, .collidable = 1,
@@ -111,7 +111,7 @@ constexpr TemplateRow kUncalledFlame = {.state = 1, .layer = 6, .category = kCat
 constexpr ShotRecord UncalledFlame(int id, float dy, std::optional<float> vy, int animation, int power,
                                    int behaviour, BySide vx) {
   const TemplateRow own{.vy = vy, .animation = animation, .behaviour = behaviour, .attackPower = power};
-  return {id, &kUncalledFlame, own, Side::kPlayer, FacingFrom::kPlayer, 0.0f, dy, vx, Drawn::kFade};
+  return {id, &kUncalledFlame, own, Side::kPlayer, ShotFacing::kPlayer, 0.0f, dy, vx, Drawn::kFade};
 }
 
 // ---- StomeSpike (2045-2049), StomeSpike-Variant (2070-2073) ----
@@ -124,7 +124,7 @@ constexpr ShotRecord Spike(int id, int size, int hitWidth, int hitHeight, int im
   const TemplateRow own{.width = size, .height = size, .hitWidth = hitWidth, .hitHeight = hitHeight,
                         .imageSet = imageSet, .animation = animation, .behaviour = behaviour, .attackPower = power,
                         .phase2 = phase2};
-  return {id, &kSpike, own, Side::kPlayer, FacingFrom::kArgument, 0.0f, 0.0f, Along(speed)};
+  return {id, &kSpike, own, Side::kPlayer, ShotFacing::kArgument, 0.0f, 0.0f, Along(speed)};
 }
 
 // ---- CloudClack (2026, 2052-2054), CloudClack-Variant (2062-2065) ----
@@ -136,14 +136,14 @@ constexpr ShotRecord Cloud(int id, int hit, int imageSet, int animation, int beh
                            std::optional<float> scaleDelta = {}) {
   const TemplateRow own{.hitWidth = hit, .hitHeight = hit, .imageSet = imageSet, .animation = animation,
                         .scaleDelta = scaleDelta, .behaviour = behaviour, .attackPower = power};
-  return {id, &kCloud, own, Side::kPlayer, FacingFrom::kPlayer, 0.0f, 0.0f, Against(3.0f), Drawn::kCloudTilt, tilt};
+  return {id, &kCloud, own, Side::kPlayer, ShotFacing::kPlayer, 0.0f, 0.0f, Against(3.0f), Drawn::kCloudTilt, tilt};
 }
 
 constexpr ShotRecord CloudPair(int id, bool rising, int hit, int imageSet, int animation, int behaviour,
                                float scaleDelta, BySide vx) {
   const TemplateRow own{.hitWidth = hit, .hitHeight = hit, .imageSet = imageSet, .animation = animation,
                         .scaleDelta = scaleDelta, .behaviour = behaviour, .attackPower = 60};
-  return {id, &kCloud, own, Side::kPlayer, FacingFrom::kPlayer, 0.0f, 0.0f, vx,
+  return {id, &kCloud, own, Side::kPlayer, ShotFacing::kPlayer, 0.0f, 0.0f, vx,
           rising ? Drawn::kCloudRise : Drawn::kCloudFall};
 }
 
@@ -156,7 +156,7 @@ constexpr ShotRecord Flame(int id, int hitWidth, int hitHeight, int power, std::
                            double phaseBase) {
   const TemplateRow own{.width = 64, .height = 64, .hitWidth = hitWidth, .hitHeight = hitHeight, .imageSet = 1,
                         .animation = 91, .scaleDelta = scaleDelta, .behaviour = 4022, .attackPower = power};
-  return {id, &kOneShot, own, Side::kPlayer, FacingFrom::kPlayer, 0.0f, 0.0f, Along(15.0f), Drawn::kFlame, phaseBase};
+  return {id, &kOneShot, own, Side::kPlayer, ShotFacing::kPlayer, 0.0f, 0.0f, Along(15.0f), Drawn::kFlame, phaseBase};
 }
 
 // ---- DragonScale-Variant (2085, 2087-2089) ----
@@ -166,7 +166,7 @@ constexpr TemplateRow kBurstAhead = {.state = 1, .layer = 6, .category = kCatego
 
 constexpr ShotRecord BurstAhead(int id, int hit, int power, int behaviour, double scaleBase, double gap) {
   const TemplateRow own{.hitWidth = hit, .hitHeight = hit, .behaviour = behaviour, .attackPower = power};
-  return {id, &kBurstAhead, own, Side::kPlayer, FacingFrom::kArgument, 0.0f, 0.0f, {}, Drawn::kBurstAhead,
+  return {id, &kBurstAhead, own, Side::kPlayer, ShotFacing::kArgument, 0.0f, 0.0f, {}, Drawn::kBurstAhead,
           scaleBase, gap};
 }
 
@@ -177,12 +177,12 @@ constexpr TemplateRow kBolt = {.state = 1, .layer = 6, .category = kCategoryPlay
 
 constexpr ShotRecord Bolt(int id, int hitHeight, int animation, int behaviour, float speed) {
   const TemplateRow own{.hitWidth = 80, .hitHeight = hitHeight, .animation = animation, .behaviour = behaviour};
-  return {id, &kBolt, own, Side::kPlayer, FacingFrom::kPlayerCopy, 0.0f, 0.0f, Along(speed), Drawn::kShotLevelPower};
+  return {id, &kBolt, own, Side::kPlayer, ShotFacing::kPlayerCopy, 0.0f, 0.0f, Along(speed), Drawn::kShotLevelPower};
 }
 
 constexpr ShotRecord BoltOfFan(int id, float dy, float speed) {
   const TemplateRow own{.hitWidth = 80, .hitHeight = 50, .animation = 174, .behaviour = 4055, .attackPower = 100};
-  return {id, &kBolt, own, Side::kPlayer, FacingFrom::kPlayerCopy, 0.0f, dy, Along(speed)};
+  return {id, &kBolt, own, Side::kPlayer, ShotFacing::kPlayerCopy, 0.0f, dy, Along(speed)};
 }
 
 // The muzzle flash standing where its bolt will be a frame later; its facing, vx and
@@ -191,11 +191,11 @@ constexpr TemplateRow kFlash = {.state = 1, .layer = 6, .category = kCategoryEff
                                 .height = 96, .imageSet = 2, .blendMode = 2, .fade = 100.0f, .animation = 173,
                                 .facing = 0, .scaleDelta = 0.0f, .behaviour = 4010};
 
-constexpr ShotRecord Flash(int id, float ahead, float dy) {
-  return {id, &kFlash, {}, Side::kPlayer, FacingFrom::kRow, -ahead, dy};
+constexpr ShotRecord MuzzleFlash(int id, float ahead, float dy) {
+  return {id, &kFlash, {}, Side::kPlayer, ShotFacing::kRow, -ahead, dy};
 }
 
-constexpr ShotRecord WithFacing(ShotRecord record, FacingFrom facing) {
+constexpr ShotRecord WithFacing(ShotRecord record, ShotFacing facing) {
   record.facing = facing;
   return record;
 }
@@ -314,7 +314,7 @@ constexpr ShotRecord kShotRecords[] = {
     Spike(2072, 96, 10, 90, 2, 144, 4043, 20, 25.0f),
     Spike(2073, 96, 64, 64, 2, 146, 4043, 40, 26.0f),
     Spike(2073, 96, 3, 96, 2, 148, 4044, 30, 25.0f),
-    WithFacing(Spike(2024, 32, 3, 3, 0, 104, 4016, 60, 15.0f), FacingFrom::kPlayer),
+    WithFacing(Spike(2024, 32, 3, 3, 0, 104, 4016, 60, 15.0f), ShotFacing::kPlayer),
     // CloudClack: hit box, imageSet, animation, behaviour, attack, tilt, scaleDelta.
     Cloud(2026, 70, 1, 106, 4018, 100, 0.5),
     Cloud(2052, 80, 1, 106, 4031, 120, 1.1),
@@ -332,7 +332,7 @@ constexpr ShotRecord kShotRecords[] = {
     // Clouds and a flame no caller creates.
     {2029, &kOneShot, {.width = 64, .height = 64, .hitWidth = 32, .hitHeight = 32, .imageSet = 1, .animation = 106,
                        .behaviour = 4021, .attackPower = 90},
-     Side::kPlayer, FacingFrom::kPlayer, 0.0f, 0.0f, Against(9.0f), Drawn::kWholeVy},
+     Side::kPlayer, ShotFacing::kPlayer, 0.0f, 0.0f, Against(9.0f), Drawn::kWholeVy},
     Flame(2030, 3, 52, 90, {}, 0.06),
     // DragonScale: hit height, attack, scaleDelta, phase base.
     Flame(2081, 30, 72, 80, {}, 0.06),
@@ -346,7 +346,7 @@ constexpr ShotRecord kShotRecords[] = {
     BurstAhead(2089, 176, 220, 4048, 1.2, 20.0),
     // GoldStrike: the bolt, its flash, and the faster bolt no caller creates.
     Bolt(2099, 80, 172, 4054, 50.0f),
-    Flash(2101, 60.0f, 0.0f),
+    MuzzleFlash(2101, 60.0f, 0.0f),
     Bolt(2102, 50, 174, 4055, 60.0f),
 };
 
@@ -407,10 +407,10 @@ void WriteDrawn(GameObject& record, const ShotRecord& shot, float side) {
 
 int FacingOf(const GameObject& record, const ShotRecord& shot, const TemplateCall& call) {
   switch (shot.facing) {
-    case FacingFrom::kArgument: return call.facing;
-    case FacingFrom::kPlayer: return PlayerFacingBit();
-    case FacingFrom::kPlayerCopy: return Player().facing;
-    case FacingFrom::kRow: break;
+    case ShotFacing::kArgument: return call.facing;
+    case ShotFacing::kPlayer: return PlayerFacingBit();
+    case ShotFacing::kPlayerCopy: return Player().facing;
+    case ShotFacing::kRow: break;
   }
   return record.facing;
 }
@@ -431,12 +431,12 @@ void CreateShot(const TemplateCall& call) {
   }
 }
 
-void CreateFan(const TemplateCall& call) {
+void CreateBoltFan(const TemplateCall& call) {
   for (const FanBolt& bolt : kFanBolts) {
     if (bolt.templateId == call.templateId) CreateShotRecord(BoltOfFan(bolt.templateId, bolt.dy, bolt.speed), call);
   }
   for (const FanBolt& bolt : kFanBolts) {
-    if (bolt.templateId == call.templateId) CreateShotRecord(Flash(bolt.templateId, bolt.speed, bolt.dy), call);
+    if (bolt.templateId == call.templateId) CreateShotRecord(MuzzleFlash(bolt.templateId, bolt.speed, bolt.dy), call);
   }
 }
 
@@ -451,10 +451,10 @@ constexpr std::size_t CountTemplates() {
 
 constexpr int kFanTemplates[] = {2216, 2217, 2218, 2226};
 
-constexpr auto kEntries = [] {
+constexpr auto kPlayerShotEntries = [] {
   std::array<TemplateEntry, CountTemplates() + std::size(kFanTemplates)> entries{};
   std::size_t next = 0;
-  for (int templateId : kFanTemplates) entries[next++] = {templateId, CreateFan};
+  for (int templateId : kFanTemplates) entries[next++] = {templateId, CreateBoltFan};
   for (std::size_t i = 0; i < std::size(kShotRecords); ++i) {
     if (i == 0 || kShotRecords[i].templateId != kShotRecords[i - 1].templateId) {
       entries[next++] = {kShotRecords[i].templateId, CreateShot};
@@ -462,8 +462,8 @@ constexpr auto kEntries = [] {
   }
   return entries;
 }();
-static_assert(std::size(kEntries) == 56, "56 shot templates");
+static_assert(std::size(kPlayerShotEntries) == 56, "56 shot templates");
 
 }  // namespace
 
-std::span<const TemplateEntry> PlayerShotTemplates() { return kEntries; }
+std::span<const TemplateEntry> PlayerShotTemplates() { return kPlayerShotEntries; }

@@ -35,7 +35,7 @@ constexpr Term kEndingScale = ScaledDraw(-1.0, 200, 1, 0.01);
 constexpr Term kRise = ScaledDraw(-0.7, 7, 1, 0.1);
 
 // clang-format off
-const SceneryRow kRows[] = {
+const SceneryRow kSceneryRows[] = {
   // Sky sprites.
   {.templateId = 2105, .behaviour = 4058, .blendMode = 2, .layerRule = LayerRule::kThreeOrSix, .x = Constant(7500.0), .y = WholeDraw(0, 1900), .imageSet = Constant(20), .animation = kSkyRow, .scaleDelta = kSkyScale, .fade = WholeDraw(170, 40), .facing = kCoin, .vx = WholeDraw(-10, 5, -1)},
   {.templateId = 2115, .behaviour = 4058, .blendMode = 2, .layerRule = LayerRule::kThreeOrSix, .x = Constant(7500.0), .y = WholeDraw(0, 1900), .imageSet = Constant(20), .animation = kSkyRow, .scaleDelta = kSkyScale, .fade = WholeDraw(200, 40), .facing = kCoin, .vx = WholeDraw(-30, 10, -1)},
@@ -66,7 +66,7 @@ const SceneryRow kRows[] = {
 };
 // clang-format on
 
-const SceneryRow& SceneryRowOf(int templateId) { return RowOf<SceneryRow>(kRows, templateId); }
+const SceneryRow& SceneryRowOf(int templateId) { return RowOf<SceneryRow>(kSceneryRows, templateId); }
 
 int DrawnLayer(const SceneryRow& row) {
   switch (row.layerRule) {
@@ -109,7 +109,7 @@ GameObject& CreateRowRecord(const SceneryRow& row) {
   return object;
 }
 
-void CreateRow(const TemplateCall& call) { CreateRowRecord(SceneryRowOf(call.templateId)); }
+void CreateSceneryRow(const TemplateCall& call) { CreateRowRecord(SceneryRowOf(call.templateId)); }
 
 // 2163: its first draw picks one of three velocities; x is the argument plus a draw.
 void CreateRockPiece2163(const TemplateCall& call) {
@@ -221,21 +221,21 @@ void CreateStageClearFlash2175(const TemplateCall&) {
   flash.y = static_cast<float>(ObjectPool[kPlayerSlot].y + 32.0);
 }
 
-const TemplateEntry kEntries[] = {
-    {2105, CreateRow},          {2115, CreateRow},          {2131, CreateRow},
-    {2162, CreateRow},          {2170, CreateRow},          {2176, CreateRow},
-    {2233, CreateRow},          {2236, CreateRow},          {2239, CreateRow},
-    {2106, CreateRow},          {2107, CreateRow},          {2203, CreateRow},
-    {2204, CreateRow},          {2224, CreateRow},          {2234, CreateRow},
-    {2240, CreateRow},          {2132, CreateRow},          {2163, CreateRockPiece2163},
-    {2164, CreateRow},          {2165, CreateRow},          {2166, CreateRow},
-    {2169, CreateFarPiece2169}, {2171, CreateRow},          {2172, CreateRow},
-    {2161, CreateRain2161},     {2201, CreateStage7Particle2201},
-    {2137, CreateShopFlash},    {2138, CreateSsFlash2138},  {2139, CreateShopFlash},
-    {2140, CreateGuardHealFlash2140}, {2195, CreateBonusFlash2195}, {2202, CreateWhiteFlash2202},
-    {2160, CreateOptionMarker2160},   {2175, CreateStageClearFlash2175},
+const TemplateEntry kSceneryEntries[] = {
+    {2105, CreateSceneryRow},          {2115, CreateSceneryRow},         {2131, CreateSceneryRow},
+    {2162, CreateSceneryRow},          {2170, CreateSceneryRow},         {2176, CreateSceneryRow},
+    {2233, CreateSceneryRow},          {2236, CreateSceneryRow},         {2239, CreateSceneryRow},
+    {2106, CreateSceneryRow},          {2107, CreateSceneryRow},         {2203, CreateSceneryRow},
+    {2204, CreateSceneryRow},          {2224, CreateSceneryRow},         {2234, CreateSceneryRow},
+    {2240, CreateSceneryRow},          {2132, CreateSceneryRow},         {2163, CreateRockPiece2163},
+    {2164, CreateSceneryRow},          {2165, CreateSceneryRow},         {2166, CreateSceneryRow},
+    {2169, CreateFarPiece2169},        {2171, CreateSceneryRow},         {2172, CreateSceneryRow},
+    {2161, CreateRain2161},            {2201, CreateStage7Particle2201}, {2137, CreateShopFlash},
+    {2138, CreateSsFlash2138},         {2139, CreateShopFlash},          {2140, CreateGuardHealFlash2140},
+    {2195, CreateBonusFlash2195},      {2202, CreateWhiteFlash2202},     {2160, CreateOptionMarker2160},
+    {2175, CreateStageClearFlash2175},
 };
 
 }  // namespace
 
-std::span<const TemplateEntry> StageSceneryTemplates() { return kEntries; }
+std::span<const TemplateEntry> StageSceneryTemplates() { return kSceneryEntries; }

@@ -32,7 +32,7 @@ constexpr TemplateRow kLarge1019 = {.width = 128, .height = 128, .hitWidth = 38,
                                     .animation = 237, .behaviour = 3017, .hitPoints = 650, .phase = kHalfPi,
                                     .scoreValue = 6000, .coinDrop = 8, .deathEffect = 1, .weight = 2, .expValue = 6};
 
-constexpr std::array<EnemyTemplate, 20> kEnemies = {{
+constexpr std::array<EnemyTemplate, 20> kStage12Enemies = {{
     {1011, kAppear, WithPhase(EnemyRow(64, 6, 15, 235, 3010, 50, 500, 2, 0, 1, 1), kThreeHalvesPi), M::kForwardVx, 2.5f,
      true},
     {1012, kAppear, WithPhase(EnemyRow(64, 6, 15, 234, 3011, 30, 100, 1, 0, 1, 1), kHalfPi), M::kForwardVx, 2.0f, true},
@@ -77,7 +77,7 @@ constexpr std::array<EnemyTemplate, 20> kEnemies = {{
     {1008, 0, EarlySpawner(3007), M::kNone, 0.0f, false},
 }};
 
-constexpr std::array<SpawnerTemplate, 10> kSpawners = {{
+constexpr std::array<SpawnerTemplate, 10> kStage12Spawners = {{
     {1015, true, 3014, 100, {}, {}},
     {1016, true, 3015, 100, {}, {}},
     {1018, true, 3016, 100, {}, {}},
@@ -90,7 +90,7 @@ constexpr std::array<SpawnerTemplate, 10> kSpawners = {{
     {1113, true, 3108, 100, {}, {}},
 }};
 
-constexpr std::array<BossTemplate, 1> kBosses = {{
+constexpr std::array<BossTemplate, 1> kStage12Bosses = {{
     {1033, 1,
      {.state = 2, .layer = 3, .category = kCategoryEnemy, .collidable = 1, .width = 512, .height = 512,
       .hitWidth = 200, .hitHeight = 200, .imageSet = 17, .blendMode = 0, .animation = 245, .behaviour = 3031,
@@ -98,10 +98,10 @@ constexpr std::array<BossTemplate, 1> kBosses = {{
      {10000, 5000, 1000, 500}, {}},
 }};
 
-void CreateStageEnemy(const TemplateCall& call) { CreateEnemyFrom(kEnemies, call); }
+void CreateStage12Enemy(const TemplateCall& call) { CreateEnemyFrom(kStage12Enemies, call); }
 
-void CreateSpawner(const TemplateCall& call) { CreateSpawnerFrom(kSpawners, call); }
-void CreateBoss(const TemplateCall& call) { CreateBossFrom(kBosses, call); }
+void CreateStage12Spawner(const TemplateCall& call) { CreateSpawnerFrom(kStage12Spawners, call); }
+void CreateStage12Boss(const TemplateCall& call) { CreateBossFrom(kStage12Bosses, call); }
 
 // 1029: its speed, jitter, pay and row follow the group it joins.
 void CreateGroupAimedEnemy(const TemplateCall& call) {
@@ -137,7 +137,7 @@ void CreateGroupAimedEnemy(const TemplateCall& call) {
 
 // 1005: five enemies in a chevron, each after its own appearance effect; the wings
 // trail behind the leader.
-void CreateChevron(const TemplateCall& call) {
+void CreateEnemyChevron(const TemplateCall& call) {
   struct Wing {
     float back;
     int dy;
@@ -168,18 +168,18 @@ void CreatePlayerRecord(const TemplateCall&) {
   record.weight = 1;
 }
 
-constexpr TemplateEntry kEntries[] = {
-    {1000, CreatePlayerRecord}, {1001, CreateStageEnemy}, {1002, CreateStageEnemy}, {1003, CreateStageEnemy},
-    {1004, CreateStageEnemy},        {1005, CreateChevron}, {1006, CreateStageEnemy}, {1007, CreateStageEnemy},
-    {1008, CreateStageEnemy},        {1010, CreateStageEnemy}, {1011, CreateStageEnemy}, {1012, CreateStageEnemy},
-    {1013, CreateStageEnemy},        {1014, CreateStageEnemy}, {1015, CreateSpawner}, {1016, CreateSpawner},
-    {1017, CreateStageEnemy},        {1018, CreateSpawner}, {1019, CreateStageEnemy}, {1020, CreateSpawner},
-    {1021, CreateSpawner},      {1022, CreateStageEnemy}, {1023, CreateStageEnemy}, {1024, CreateStageEnemy},
-    {1025, CreateSpawner},      {1026, CreateStageEnemy}, {1027, CreateStageEnemy}, {1028, CreateSpawner},
-    {1029, CreateGroupAimedEnemy}, {1030, CreateSpawner}, {1031, CreateSpawner}, {1032, CreateStageEnemy},
-    {1033, CreateBoss},         {1113, CreateSpawner},
+constexpr TemplateEntry kStage12Entries[] = {
+    {1000, CreatePlayerRecord}, {1001, CreateStage12Enemy}, {1002, CreateStage12Enemy}, {1003, CreateStage12Enemy},
+    {1004, CreateStage12Enemy}, {1005, CreateEnemyChevron}, {1006, CreateStage12Enemy}, {1007, CreateStage12Enemy},
+    {1008, CreateStage12Enemy}, {1010, CreateStage12Enemy}, {1011, CreateStage12Enemy}, {1012, CreateStage12Enemy},
+    {1013, CreateStage12Enemy}, {1014, CreateStage12Enemy}, {1015, CreateStage12Spawner}, {1016, CreateStage12Spawner},
+    {1017, CreateStage12Enemy}, {1018, CreateStage12Spawner}, {1019, CreateStage12Enemy}, {1020, CreateStage12Spawner},
+    {1021, CreateStage12Spawner}, {1022, CreateStage12Enemy}, {1023, CreateStage12Enemy}, {1024, CreateStage12Enemy},
+    {1025, CreateStage12Spawner}, {1026, CreateStage12Enemy}, {1027, CreateStage12Enemy}, {1028, CreateStage12Spawner},
+    {1029, CreateGroupAimedEnemy}, {1030, CreateStage12Spawner}, {1031, CreateStage12Spawner},
+    {1032, CreateStage12Enemy}, {1033, CreateStage12Boss}, {1113, CreateStage12Spawner},
 };
 
 }  // namespace
 
-std::span<const TemplateEntry> Stage1And2Templates() { return kEntries; }
+std::span<const TemplateEntry> Stage1And2Templates() { return kStage12Entries; }

@@ -19,7 +19,7 @@ constexpr TemplateRow Ring(int animation, int behaviour, int hitPoints, int scor
   return row;
 }
 
-constexpr std::array<EnemyTemplate, 15> kEnemies = {{
+constexpr std::array<EnemyTemplate, 15> kStage34Enemies = {{
     {1034, 2002, EnemyRow(64, 6, 15, 249, 3032, 90, 200, 1, 0, 1, {}), M::kForwardVx, 5.0f, true},
     {1036, 2002, EnemyRow(64, 6, 15, 249, 3034, 90, 400, 1, 0, 1, 1), M::kForwardVx, 5.0f, true},
     {1038, 2002, EnemyRow(64, 6, 15, 248, 3036, 130, 320, 1, 0, 1, {}), M::kForwardVx, 3.0f, true},
@@ -38,7 +38,7 @@ constexpr std::array<EnemyTemplate, 15> kEnemies = {{
     {1055, 2168, WithTimer(EnemyRow(64, 6, 15, 240, 3012, 160, 1000, 3, 0, 1, 1), 70), M::kNone, 0.0f, true},
 }};
 
-constexpr std::array<SpawnerTemplate, 7> kSpawners = {{
+constexpr std::array<SpawnerTemplate, 7> kStage34Spawners = {{
     {1035, false, 3033, 110, {}, {}},
     {1037, false, 3035, 120, {}, {}},
     {1039, false, 3037, 100, {}, {}},
@@ -49,7 +49,7 @@ constexpr std::array<SpawnerTemplate, 7> kSpawners = {{
 }};
 
 // A leader and six wings, the wings ahead of it on the side it faces.
-constexpr GroupMember kWedge[] = {
+constexpr GroupMember kStage34Wedge[] = {
     {1056, 0, 0, true},      {1057, 140, -150, true}, {1057, 170, -100, true}, {1057, 200, -50, true},
     {1057, 200, 50, true},   {1057, 170, 100, true},  {1057, 140, 150, true},
 };
@@ -62,16 +62,16 @@ constexpr GroupMember kRing[] = {
     {Member, 270, -135, false}, {Member, 270, 135, false},  {Member, 135, -270, false},  {Member, 135, 270, false},
 };
 
-constexpr std::array<GroupSpawnTemplate, 4> kGroups = {{
-    {1058, kWedge},
+constexpr std::array<GroupSpawnTemplate, 4> kStage34Groups = {{
+    {1058, kStage34Wedge},
     {1060, kRing<1059>},
     {1062, kRing<1061>},
     {1064, kRing<1063>},
 }};
 
-void CreateStageEnemy(const TemplateCall& call) { CreateEnemyFrom(kEnemies, call); }
-void CreateSpawner(const TemplateCall& call) { CreateSpawnerFrom(kSpawners, call); }
-void CreateGroup(const TemplateCall& call) { CreateGroupSpawnFrom(kGroups, call); }
+void CreateStage34Enemy(const TemplateCall& call) { CreateEnemyFrom(kStage34Enemies, call); }
+void CreateStage34Spawner(const TemplateCall& call) { CreateSpawnerFrom(kStage34Spawners, call); }
+void CreateStage34Group(const TemplateCall& call) { CreateGroupSpawnFrom(kStage34Groups, call); }
 
 // 1042: the boss in slot 10 and its three glows in slots 11 to 13.
 constexpr BossRecord kStage3Boss[] = {
@@ -93,16 +93,16 @@ void CreateStage3Boss(const TemplateCall& call) {
   WriteHitPointBand(ObjectPool[10], {35000, 18000});
 }
 
-constexpr TemplateEntry kEntries[] = {
-    {1034, CreateStageEnemy}, {1035, CreateSpawner}, {1036, CreateStageEnemy}, {1037, CreateSpawner},
-    {1038, CreateStageEnemy}, {1039, CreateSpawner}, {1040, CreateStageEnemy}, {1041, CreateStageEnemy},
-    {1042, CreateStage3Boss}, {1043, CreateStageEnemy}, {1044, CreateSpawner}, {1045, CreateStageEnemy},
-    {1050, CreateSpawner},    {1051, CreateStageEnemy}, {1052, CreateSpawner}, {1055, CreateStageEnemy},
-    {1056, CreateStageEnemy}, {1057, CreateStageEnemy}, {1058, CreateGroup}, {1059, CreateStageEnemy},
-    {1060, CreateGroup},      {1061, CreateStageEnemy}, {1062, CreateGroup}, {1063, CreateStageEnemy},
-    {1064, CreateGroup},      {1065, CreateStageEnemy}, {1066, CreateSpawner},
+constexpr TemplateEntry kStage34Entries[] = {
+    {1034, CreateStage34Enemy}, {1035, CreateStage34Spawner}, {1036, CreateStage34Enemy}, {1037, CreateStage34Spawner},
+    {1038, CreateStage34Enemy}, {1039, CreateStage34Spawner}, {1040, CreateStage34Enemy}, {1041, CreateStage34Enemy},
+    {1042, CreateStage3Boss}, {1043, CreateStage34Enemy}, {1044, CreateStage34Spawner}, {1045, CreateStage34Enemy},
+    {1050, CreateStage34Spawner}, {1051, CreateStage34Enemy}, {1052, CreateStage34Spawner}, {1055, CreateStage34Enemy},
+    {1056, CreateStage34Enemy}, {1057, CreateStage34Enemy}, {1058, CreateStage34Group}, {1059, CreateStage34Enemy},
+    {1060, CreateStage34Group}, {1061, CreateStage34Enemy}, {1062, CreateStage34Group}, {1063, CreateStage34Enemy},
+    {1064, CreateStage34Group}, {1065, CreateStage34Enemy}, {1066, CreateStage34Spawner},
 };
 
 }  // namespace
 
-std::span<const TemplateEntry> Stage3And4Templates() { return kEntries; }
+std::span<const TemplateEntry> Stage3And4Templates() { return kStage34Entries; }

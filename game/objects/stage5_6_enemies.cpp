@@ -8,7 +8,7 @@ namespace {
 
 using M = EnemyMotion;
 
-constexpr std::array<EnemyTemplate, 8> kEnemies = {{
+constexpr std::array<EnemyTemplate, 8> kStage56Enemies = {{
     {1046, 2002, EnemyRow(128, 60, 16, 274, 3044, 600, 2600, 4, 1, 2, 3), M::kVxByArgumentFacing0, 5.0f, true},
     {1048, 2002, EnemyRow(64, 20, 15, 273, 3045, 150, 1000, 4, 0, 1, 3), M::kTowardRandomPoint, 4.0f, true},
     {1067, 2002, EnemyRow(64, 6, 15, 249, 3058, 130, 300, 1, 0, 1, 0), M::kForwardVx, 5.0f, true},
@@ -19,7 +19,7 @@ constexpr std::array<EnemyTemplate, 8> kEnemies = {{
     {1079, 2002, EnemyRow(128, 18, 3, 237, 3039, 1100, 6000, 6, 1, 3, 8), M::kForwardVx, 2.5f, true},
 }};
 
-constexpr std::array<SpawnerTemplate, 2> kSpawners = {{
+constexpr std::array<SpawnerTemplate, 2> kStage56Spawners = {{
     {1049, true, 3046, 150, {}, {}},
     {1068, false, 3059, 120, {}, {}},
 }};
@@ -31,14 +31,14 @@ constexpr GroupMember kArrow[] = {
     {Member, -20, 80, true},   {Member, -40, 160, true},
 };
 
-constexpr GroupMember kWedge[] = {
+constexpr GroupMember kStage56Wedge[] = {
     {1071, 0, 0, true},    {1072, 140, -150, true}, {1072, 170, -100, true}, {1072, 200, -50, true},
     {1072, 200, 50, true}, {1072, 170, 100, true},  {1072, 140, 150, true},
 };
 
-constexpr std::array<GroupSpawnTemplate, 3> kGroups = {{
+constexpr std::array<GroupSpawnTemplate, 3> kStage56Groups = {{
     {1070, kArrow<1069>},
-    {1073, kWedge},
+    {1073, kStage56Wedge},
     {1075, kArrow<1074>},
 }};
 
@@ -49,7 +49,7 @@ constexpr TemplateRow Trio(int behaviour) {
           .expValue = 12};
 }
 
-constexpr std::array<BossTemplate, 4> kBosses = {{
+constexpr std::array<BossTemplate, 4> kStage56Bosses = {{
     {1054, 2,
      {.state = 2, .layer = 3, .category = kCategoryEnemy, .vx = 1.0f, .vy = -1.0f, .collidable = 1, .width = 768,
       .height = 768, .hitWidth = 256, .hitHeight = 210, .imageSet = 19, .blendMode = 0, .animation = 280,
@@ -61,19 +61,19 @@ constexpr std::array<BossTemplate, 4> kBosses = {{
     {1078, 1, Trio(3066), {14000, 3000, 1200, 600}, {}},
 }};
 
-void CreateStageEnemy(const TemplateCall& call) { CreateEnemyFrom(kEnemies, call); }
-void CreateSpawner(const TemplateCall& call) { CreateSpawnerFrom(kSpawners, call); }
-void CreateGroup(const TemplateCall& call) { CreateGroupSpawnFrom(kGroups, call); }
-void CreateBoss(const TemplateCall& call) { CreateBossFrom(kBosses, call); }
+void CreateStage56Enemy(const TemplateCall& call) { CreateEnemyFrom(kStage56Enemies, call); }
+void CreateStage56Spawner(const TemplateCall& call) { CreateSpawnerFrom(kStage56Spawners, call); }
+void CreateStage56Group(const TemplateCall& call) { CreateGroupSpawnFrom(kStage56Groups, call); }
+void CreateStage56Boss(const TemplateCall& call) { CreateBossFrom(kStage56Bosses, call); }
 
-constexpr TemplateEntry kEntries[] = {
-    {1046, CreateStageEnemy}, {1048, CreateStageEnemy}, {1049, CreateSpawner},    {1054, CreateBoss},
-    {1067, CreateStageEnemy}, {1068, CreateSpawner},    {1069, CreateStageEnemy}, {1070, CreateGroup},
-    {1071, CreateStageEnemy}, {1072, CreateStageEnemy}, {1073, CreateGroup},      {1074, CreateStageEnemy},
-    {1075, CreateGroup},      {1076, CreateBoss},       {1077, CreateBoss},       {1078, CreateBoss},
-    {1079, CreateStageEnemy},
+constexpr TemplateEntry kStage56Entries[] = {
+    {1046, CreateStage56Enemy}, {1048, CreateStage56Enemy},   {1049, CreateStage56Spawner}, {1054, CreateStage56Boss},
+    {1067, CreateStage56Enemy}, {1068, CreateStage56Spawner}, {1069, CreateStage56Enemy},   {1070, CreateStage56Group},
+    {1071, CreateStage56Enemy}, {1072, CreateStage56Enemy},   {1073, CreateStage56Group},   {1074, CreateStage56Enemy},
+    {1075, CreateStage56Group}, {1076, CreateStage56Boss},    {1077, CreateStage56Boss},    {1078, CreateStage56Boss},
+    {1079, CreateStage56Enemy},
 };
 
 }  // namespace
 
-std::span<const TemplateEntry> Stage5And6Templates() { return kEntries; }
+std::span<const TemplateEntry> Stage5And6Templates() { return kStage56Entries; }

@@ -15,7 +15,7 @@ constexpr TemplateRow WithBlend(TemplateRow row, int blendMode) {
   return row;
 }
 
-constexpr std::array<EnemyTemplate, 5> kEnemies = {{
+constexpr std::array<EnemyTemplate, 5> kStage7Enemies = {{
     {1047, 2002, EnemyRow(64, 15, 15, 275, 3047, 300, 80, 0, 0, 1, 1), M::kAimAtPlayer, 2.5f, true},
     {1082, 2002, WithBlend(EnemyRow(64, 18, 15, 361, 3071, 200, 100, 1, 0, 1, 0), 2), M::kRandomDrift, 0.0f, true},
     {1086, 2002, EnemyRow(128, 40, 16, 364, 3075, 3400, 4000, 4, 1, 2, 5), M::kTowardRandomOffset, 2.0f, true},
@@ -24,7 +24,7 @@ constexpr std::array<EnemyTemplate, 5> kEnemies = {{
     {1089, 2002, EnemyRow(64, 6, 15, 249, 3058, 130, 100, 1, 0, 1, 1), M::kForwardVx, 8.0f, true},
 }};
 
-constexpr std::array<SpawnerTemplate, 4> kSpawners = {{
+constexpr std::array<SpawnerTemplate, 4> kStage7Spawners = {{
     {1083, true, 3072, 100, 1, {}},
     {1084, true, 3073, 100, {}, {}},
     {1088, true, 3076, 100, {}, {}},
@@ -40,8 +40,8 @@ constexpr BossRecord kStage7Boss[] = {
     {12, kSlotEffect, BossGlowRow(3, 250.0f, 253, 3.0f, 4122), {}},
 };
 
-void CreateStageEnemy(const TemplateCall& call) { CreateEnemyFrom(kEnemies, call); }
-void CreateSpawner(const TemplateCall& call) { CreateSpawnerFrom(kSpawners, call); }
+void CreateStage7Enemy(const TemplateCall& call) { CreateEnemyFrom(kStage7Enemies, call); }
+void CreateStage7Spawner(const TemplateCall& call) { CreateSpawnerFrom(kStage7Spawners, call); }
 
 void CreateStage7Boss(const TemplateCall& call) {
   CreateObject(kBossAppearTemplate, call.x, call.y, 0, 0);
@@ -60,12 +60,12 @@ void CreateTarget(const TemplateCall& call) {
   record.width = record.height = EnemyHighlightOff == 0 ? 128 : 64;
 }
 
-constexpr TemplateEntry kEntries[] = {
-    {1047, CreateStageEnemy}, {1082, CreateStageEnemy}, {1083, CreateSpawner},    {1084, CreateSpawner},
-    {1085, CreateStage7Boss}, {1086, CreateStageEnemy}, {1087, CreateStageEnemy}, {1088, CreateSpawner},
-    {1089, CreateStageEnemy}, {1090, CreateSpawner},    {1110, CreateTarget},
+constexpr TemplateEntry kStage7Entries[] = {
+    {1047, CreateStage7Enemy}, {1082, CreateStage7Enemy},   {1083, CreateStage7Spawner}, {1084, CreateStage7Spawner},
+    {1085, CreateStage7Boss},  {1086, CreateStage7Enemy},   {1087, CreateStage7Enemy},   {1088, CreateStage7Spawner},
+    {1089, CreateStage7Enemy}, {1090, CreateStage7Spawner}, {1110, CreateTarget},
 };
 
 }  // namespace
 
-std::span<const TemplateEntry> Stage7Templates() { return kEntries; }
+std::span<const TemplateEntry> Stage7Templates() { return kStage7Entries; }

@@ -38,7 +38,7 @@ constexpr TemplateRow WithPhaseOnly(TemplateRow row, float phase) {
   return row;
 }
 
-constexpr std::array<EnemyTemplate, 9> kEnemies = {{
+constexpr std::array<EnemyTemplate, 9> kStage8Enemies = {{
     {1091, 2002, Ordinary(1, 128, 20, 16, 2, 368, 3079, 250, 120, 100, 4, 1, 2, 1), M::kForwardVx, 1.0f, true},
     {1092, 2168, Ordinary(1, 64, 10, 15, 2, 370, 3080, 80, 70, 10, 1, 0, 1, 0), M::kForwardVx, 2.0f, true},
     {1093, 2168, Ordinary(1, 64, 10, 15, 2, 370, 3081, 80, 70, 10, 1, 0, 1, 0), M::kForwardVy, 3.0f, true},
@@ -53,7 +53,7 @@ constexpr std::array<EnemyTemplate, 9> kEnemies = {{
      true},
 }};
 
-constexpr std::array<SpawnerTemplate, 2> kSpawners = {{
+constexpr std::array<SpawnerTemplate, 2> kStage8Spawners = {{
     {1111, false, 3106, 100, {}, 1},
     {1114, false, 3109, 120, {}, {}},
 }};
@@ -227,8 +227,8 @@ constexpr std::array<SlotBoss, 8> kSlotBosses = {{
     {1108, 0, kFinalRing},
 }};
 
-void CreateStageEnemy(const TemplateCall& call) { CreateEnemyFrom(kEnemies, call); }
-void CreateSpawner(const TemplateCall& call) { CreateSpawnerFrom(kSpawners, call); }
+void CreateStage8Enemy(const TemplateCall& call) { CreateEnemyFrom(kStage8Enemies, call); }
+void CreateStage8Spawner(const TemplateCall& call) { CreateSpawnerFrom(kStage8Spawners, call); }
 
 void CreateSlotBoss(const TemplateCall& call) {
   const SlotBoss& boss = RowOf<SlotBoss>(kSlotBosses, call.templateId);
@@ -236,15 +236,15 @@ void CreateSlotBoss(const TemplateCall& call) {
   WriteBossRecords(boss.records, call);
 }
 
-constexpr TemplateEntry kEntries[] = {
-    {1091, CreateStageEnemy}, {1092, CreateStageEnemy}, {1093, CreateStageEnemy}, {1094, CreateSlotBoss},
-    {1095, CreateSlotBoss},   {1096, CreateSlotBoss},   {1097, CreateSlotBoss},   {1098, CreateStageEnemy},
-    {1099, CreateStageEnemy}, {1100, CreateStageEnemy}, {1101, CreateStageEnemy}, {1102, CreateSlotBoss},
-    {1103, CreateSlotBoss},   {1105, CreateSlotBoss},   {1106, CreateEmitter},    {1107, CreateEmitter},
-    {1108, CreateSlotBoss},   {1109, CreateStageEnemy}, {1111, CreateSpawner},    {1112, CreateStageEnemy},
-    {1114, CreateSpawner},
+constexpr TemplateEntry kStage8Entries[] = {
+    {1091, CreateStage8Enemy},   {1092, CreateStage8Enemy}, {1093, CreateStage8Enemy},   {1094, CreateSlotBoss},
+    {1095, CreateSlotBoss},      {1096, CreateSlotBoss},    {1097, CreateSlotBoss},      {1098, CreateStage8Enemy},
+    {1099, CreateStage8Enemy},   {1100, CreateStage8Enemy}, {1101, CreateStage8Enemy},   {1102, CreateSlotBoss},
+    {1103, CreateSlotBoss},      {1105, CreateSlotBoss},    {1106, CreateEmitter},       {1107, CreateEmitter},
+    {1108, CreateSlotBoss},      {1109, CreateStage8Enemy}, {1111, CreateStage8Spawner}, {1112, CreateStage8Enemy},
+    {1114, CreateStage8Spawner},
 };
 
 }  // namespace
 
-std::span<const TemplateEntry> Stage8Templates() { return kEntries; }
+std::span<const TemplateEntry> Stage8Templates() { return kStage8Entries; }

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kFadeEnd = 300;
 constexpr double kPlayEntryOffsetY = 650.1;
 constexpr float kPlayerStartY = 320.0f;
 
@@ -76,7 +75,7 @@ void RestartStage() {
 void ContinueFade() {
   PhaseTimer += 3;
   DrawContinueFade(PhaseTimer);
-  if (PhaseTimer < kFadeEnd) return;
+  if (PhaseTimer < kGameOverFadeEnd) return;
   ClearSceneWords();
   ClearControlAndClock();
   ClearRunValues();

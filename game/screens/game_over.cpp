@@ -19,7 +19,6 @@ constexpr int kYes = 0;
 constexpr int kNo = 40;  // also the cursor picture's offset
 
 constexpr int kFadeInFrames = 260;
-constexpr int kFadeEnd = 300;
 
 void Draw(int picture, int y) { DrawGraphAt(0, y, StageImages[picture], 1); }
 
@@ -113,7 +112,7 @@ void FadeToResults() {
   FillScreen(0, 0, t);
   SetBlendMode(kBlendAlpha, t);
   FillScreen(0, 0, 0);
-  if (t >= kFadeEnd) ToPhase(kPhaseResultsSetUp);
+  if (t >= kGameOverFadeEnd) ToPhase(kPhaseResultsSetUp);
 }
 
 void SpendCredit() {

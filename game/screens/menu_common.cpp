@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kBitUp = 0, kBitDown = 1, kBitLeft = 2, kBitRight = 3;
 constexpr int kPlayOnce = 1;
 
 constexpr float kBackdropCycleEnd = 3900.0f;
@@ -23,12 +22,12 @@ int SelectionMarker() { return SpriteHandles[3 * kCellsPerSet + 30]; }
 bool Decide() { return ActionHold[kActionFire] == 1 || ActionHold[kActionSpecial] == 1; }
 bool Back() { return ActionHold[kActionSecond] == 1; }
 bool ManualKey() { return ActionHold[kActionFacing] == 1; }
-bool Up() { return BitHold[kBitUp] == 1; }
-bool Down() { return BitHold[kBitDown] == 1; }
-bool Left() { return BitHold[kBitLeft] == 1; }
-bool Right() { return BitHold[kBitRight] == 1; }
-void ConsumeLeft() { ++BitHold[kBitLeft]; }
-void ConsumeRight() { ++BitHold[kBitRight]; }
+bool Up() { return BitHold[kHoldUp] == 1; }
+bool Down() { return BitHold[kHoldDown] == 1; }
+bool Left() { return BitHold[kHoldLeft] == 1; }
+bool Right() { return BitHold[kHoldRight] == 1; }
+void ConsumeLeft() { ++BitHold[kHoldLeft]; }
+void ConsumeRight() { ++BitHold[kHoldRight]; }
 
 void MoveAlongRows(int& row, std::span<const int> order) {
   const int count = static_cast<int>(order.size());

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kBitUp = 0, kBitDown = 1;
 constexpr int kRepeatEvery = 6;
 constexpr int kFirstLetterCode = 'A';
 constexpr int kLastLetterCode = 'Z';
@@ -90,8 +89,8 @@ void DrawName(int letterPlace) {
 
 void ChooseLetter() {
   const int place = SaveChoice() - kFirstLetter;  // 0..2
-  if (Repeats(kBitUp)) NameEntryLetter = NextLetter(NameEntryLetter);
-  if (Repeats(kBitDown)) NameEntryLetter = PreviousLetter(NameEntryLetter);
+  if (Repeats(kHoldUp)) NameEntryLetter = NextLetter(NameEntryLetter);
+  if (Repeats(kHoldDown)) NameEntryLetter = PreviousLetter(NameEntryLetter);
   if (Back()) {
     SetSaveChoice(SaveChoice() - 1);
   } else if (Decide()) {

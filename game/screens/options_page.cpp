@@ -14,8 +14,8 @@
 namespace {
 
 constexpr int kSwitchRow = 33;
-constexpr int kLabelSet = 10 * kCellsPerSet;
-constexpr int kLockedLabel = 17;
+constexpr int kOptionLabelSet = 10 * kCellsPerSet;
+constexpr int kLockedOptionLabel = 17;
 
 // A setting row of sub-page 0: its values left to right, where the marker stands
 // for each, and whether left and right toggle two values or step without wrapping.
@@ -141,7 +141,7 @@ void SubPage1() {
   DrawGraphAt(292, 27, SelectionMarker(), 1);
   for (int k = 0; k < kGatedCount; ++k) {
     const bool unlocked = Unlocked(kGatedSettings[k]);
-    DrawGraphAt(198, 117 + kGatedRowStep * k, SpriteHandles[kLabelSet + (unlocked ? k : kLockedLabel)], 1);
+    DrawGraphAt(198, 117 + kGatedRowStep * k, SpriteHandles[kOptionLabelSet + (unlocked ? k : kLockedOptionLabel)], 1);
     const int value = *kGatedSettings[k].setting;
     if (unlocked && (value == 0 || value == 1)) {
       DrawGraphAt(kTwoPlaces[value], 67 + kGatedRowStep * k, SelectionMarker(), 1);

@@ -24,6 +24,8 @@ constexpr float kReplaySaveTab = 543.0f;
 constexpr float kRankingsTab = 658.0f;
 
 // Game over and continue.
+// Both fades out of game over, to the results and to the continue, end at this PhaseTimer.
+constexpr int kGameOverFadeEnd = 300;
 void GameOverSetUp();
 void GameOverFadeIn();
 void ContinueQuestion();
@@ -33,6 +35,8 @@ void DrawContinueFade(int t);
 void ContinueFade();
 
 // The results pages.
+// The BGM channel the results music plays on, from the statistics to the closing.
+constexpr int kResultsMusicChannel = 4;
 void ResultsSetUp();
 void StatisticsPage();
 void RankingsPage();

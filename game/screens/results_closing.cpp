@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kClosingPicture = 12;
 constexpr const char* kClosingFile = "data\\image011\\coming.png";
-constexpr int kResultsMusicChannel = 4;
 constexpr float kLeaveFrom = 300.0f;   // the counter passes it on the 151st frame
 constexpr float kLeaveFadeFrom = 260.0f;
 constexpr float kRunEndsBelow = -10.0f;

@@ -17,7 +17,6 @@ constexpr int kStripStep = 10;
 constexpr int kStripEnd = 1020;
 constexpr float kEmblemTurn = 0.001f;
 constexpr float kNavigationFrom = 0.2f;  // emblem angle; about 200 frames
-constexpr int kResultsMusicChannel = 4;
 constexpr int kFadeOutFrames = 150;
 constexpr int kLeaveSe = 3;
 

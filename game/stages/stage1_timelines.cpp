@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr ScriptRow kMode0Rows[] = {
+constexpr ScriptRow kStage1Mode0Rows[] = {
   {1, At(400), {Spawn(1015, 3300, 800, 1, 1)}},
   {1, At(410), {Spawn(1015, 3000, 1000, 1, 1)}},
   {1, At(420), {Spawn(1015, 3300, 1200, 1, 1)}},
@@ -53,7 +53,7 @@ constexpr ScriptRow kMode0Rows[] = {
   {2, At(930), {Hold(1, 5)}},
 };
 
-constexpr ScriptRow kMode1Rows[] = {
+constexpr ScriptRow kStage1Mode1Rows[] = {
   {1, At(400), {Spawn(1016, 3300, 800, 1, 1)}},
   {1, At(410), {Spawn(1016, 3000, 1000, 1, 1)}},
   {1, At(420), {Spawn(1016, 3300, 1200, 1, 1)}},
@@ -94,4 +94,4 @@ constexpr ScriptRow kMode1Rows[] = {
 
 }  // namespace
 
-constexpr StageScript kStage1Script{.modes = {kMode0Rows, kMode1Rows}, .timeline3 = Timeline3Rule::kOthers};
+constexpr StageScript kStage1Script{.modes = {kStage1Mode0Rows, kStage1Mode1Rows}, .timeline3 = Timeline3Rule::kOthers};

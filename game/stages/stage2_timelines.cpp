@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr ScriptRow kMode0Rows[] = {
+constexpr ScriptRow kStage2Mode0Rows[] = {
   {1, At(200), {Spawn(1030, 4000, 500, 0, 1)}},
   {1, At(210), {Spawn(1030, 4200, 700, 0, 1)}},
   {1, At(400), {Spawn(1030, 4400, 900, 0, 1)}},
@@ -92,7 +92,7 @@ constexpr ScriptRow kMode0Rows[] = {
   {3, At(250), {Spawn(1032, 4000, 1500, 0, 2)}},
 };
 
-constexpr ScriptRow kMode1Rows[] = {
+constexpr ScriptRow kStage2Mode1Rows[] = {
   {1, At(200), {Spawn(1030, 4500, 500, 0, 1)}},
   {1, At(210), {Spawn(1030, 1500, 500, 0, 1)}},
   {1, At(400), {Spawn(1030, 4500, 1000, 0, 1)}},
@@ -179,4 +179,4 @@ constexpr ScriptRow kMode1Rows[] = {
 
 }  // namespace
 
-constexpr StageScript kStage2Script{.modes = {kMode0Rows, kMode1Rows}, .timeline3 = Timeline3Rule::kOthers};
+constexpr StageScript kStage2Script{.modes = {kStage2Mode0Rows, kStage2Mode1Rows}, .timeline3 = Timeline3Rule::kOthers};

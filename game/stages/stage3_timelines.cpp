@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr ScriptRow kMode0Rows[] = {
+constexpr ScriptRow kStage3Mode0Rows[] = {
   {1, StepsAt(200, 800, 200, Ints<0, 10, 20, 30>), {Spawn(1035, 3000, 250, 0, 1), Spawn(1035, 5000, 1000, 1, 1), Spawn(1035, 3000, 1750, 1, 1), Spawn(1035, 1000, 1000, 0, 1)}},
   {1, StepsAt(1000, 1400, 200, Ints<0, 10, 20, 30>), {Spawn(1035, 500, 250, 0, 1), Spawn(1035, 500, 1750, 0, 1), Spawn(1035, 6000, 250, 1, 1), Spawn(1035, 6000, 1750, 1, 1)}},
   {1, At(1500), {Spawn(1035, 500, 250, 0, 1)}},
@@ -112,7 +112,7 @@ constexpr ScriptRow kMode0Rows[] = {
   {3, At(2760), {Spawn(1037, 6300, 500, 1, 2)}},
 };
 
-constexpr ScriptRow kMode1Rows[] = {
+constexpr ScriptRow kStage3Mode1Rows[] = {
   {1, StepsAt(200, 800, 200, Ints<0, 10, 20, 30>), {Spawn(1035, 3000, 250, 0, 1), Spawn(1035, 5000, 1000, 1, 1), Spawn(1035, 3000, 1750, 1, 1), Spawn(1035, 1000, 1000, 0, 1)}},
   {1, StepsAt(1200, 1800, 200, Ints<0, 10, 20, 30>), {Spawn(1035, 500, 250, 0, 1), Spawn(1035, 500, 1750, 0, 1), Spawn(1035, 6000, 250, 1, 1), Spawn(1035, 6000, 1750, 1, 1)}},
   {1, At(1900), {Jump(2400)}},
@@ -172,5 +172,6 @@ constexpr ScriptRow kMode1Rows[] = {
 
 }  // namespace
 
-constexpr StageScript kStage3Script{
-    .modes = {kMode0Rows, kMode1Rows}, .timeline3 = Timeline3Rule::kWhileTimeline1Above, .timeline3After = 6100};
+constexpr StageScript kStage3Script{.modes = {kStage3Mode0Rows, kStage3Mode1Rows},
+                                    .timeline3 = Timeline3Rule::kWhileTimeline1Above,
+                                    .timeline3After = 6100};

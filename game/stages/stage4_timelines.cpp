@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr ScriptRow kMode0Rows[] = {
+constexpr ScriptRow kStage4Mode0Rows[] = {
   {1, Frames(Ints<200, 350, 1800, 1950, 3000, 3100, 4000, 4100, 5000, 5100, 5800, 5900, 6800, 7100, 7400, 7700, 8000, 8050, 8300, 8350>), {Spawn(1060, Player(0), Player(0), 1, 2)}},
   {1, Frames(Ints<360, 1960>), {Spawn(1066, 500, 500, 0, 2)}},
   {1, Frames(Ints<370, 1970>), {Spawn(1066, 3000, 1200, 0, 2)}},
@@ -65,7 +65,7 @@ constexpr ScriptRow kMode0Rows[] = {
   {2, Above(4300), {CancelBullets()}},
 };
 
-constexpr ScriptRow kMode1Rows[] = {
+constexpr ScriptRow kStage4Mode1Rows[] = {
   {1, Frames(Ints<200, 350, 1800, 1950, 3000, 3100, 4000, 4100, 5000, 5100, 5800, 5900, 6800, 7100, 7400, 7700, 8000, 8050, 8300, 8350>), {Spawn(1060, Player(0), Player(0), 1, 1)}},
   {1, Frames(Ints<360, 1960>), {Spawn(1066, 500, 500, 0, 1)}},
   {1, Frames(Ints<370, 1970>), {Spawn(1066, 3000, 1500, 0, 1)}},
@@ -125,4 +125,4 @@ constexpr ScriptRow kMode1Rows[] = {
 
 }  // namespace
 
-constexpr StageScript kStage4Script{.modes = {kMode0Rows, kMode1Rows}, .timeline3 = Timeline3Rule::kOthers};
+constexpr StageScript kStage4Script{.modes = {kStage4Mode0Rows, kStage4Mode1Rows}, .timeline3 = Timeline3Rule::kOthers};

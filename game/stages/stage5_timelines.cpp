@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr ScriptRow kMode0Rows[] = {
+constexpr ScriptRow kStage5Mode0Rows[] = {
   {1, At(400), {Music(2, 2)}},
   {1, Steps(600, 660, 20), {Spawn(1068, 6200, 200, 1, 1).Step(0, 200)}},
   {1, Steps(900, 960, 20), {Spawn(1068, 6200, 1200, 1, 1).Step(0, 200)}},
@@ -57,7 +57,7 @@ constexpr ScriptRow kMode0Rows[] = {
   {2, Steps(4010, 7010, 500), {Spawn(1066, 250, 1500, 0, 2)}},
 };
 
-constexpr ScriptRow kMode1Rows[] = {
+constexpr ScriptRow kStage5Mode1Rows[] = {
   {1, At(400), {Music(2, 2)}},
   {1, Steps(600, 660, 20), {Spawn(1068, 6200, 200, 1, 1).Step(0, 200)}},
   {1, Steps(900, 960, 20), {Spawn(1068, 6200, 1200, 1, 1).Step(0, 200)}},
@@ -109,4 +109,4 @@ constexpr ScriptRow kMode1Rows[] = {
 
 }  // namespace
 
-constexpr StageScript kStage5Script{.modes = {kMode0Rows, kMode1Rows}, .timeline3 = Timeline3Rule::kOthers};
+constexpr StageScript kStage5Script{.modes = {kStage5Mode0Rows, kStage5Mode1Rows}, .timeline3 = Timeline3Rule::kOthers};

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr ScriptRow kMode0Rows[] = {
+constexpr ScriptRow kStage6Mode0Rows[] = {
   {1, Steps(350, 420, 10), {Spawn(1066, kListed, kListed, 1, 2).InTurn(kXY, Ints<5000, 200, 5400, 400, 5200, 500, 5300, 800, 5100, 1100, 5000, 1200, 5200, 1400, 5300, 1500>)}},
   {1, Steps(500, 570, 10), {Spawn(1066, kListed, kListed, 1, 2).InTurn(kXY, Ints<5300, 300, 5100, 500, 5000, 600, 5300, 900, 5000, 1000, 5100, 1200, 5400, 1300, 5100, 1400>)}},
   {1, Steps(3000, 3030, 10), {Spawn(1049, kListed, kListed, 0, 2).InTurn(kXY, Ints<5000, 800, 4500, 800, 5000, 1200, 4500, 1200>)}},
@@ -76,7 +76,7 @@ constexpr ScriptRow kMode0Rows[] = {
   {3, Steps(3550, 9550, 1000), {Spawn(1016, 1000, 1000, 1, 3)}},
 };
 
-constexpr ScriptRow kMode1Rows[] = {
+constexpr ScriptRow kStage6Mode1Rows[] = {
   {1, Steps(350, 420, 10), {Spawn(1066, kListed, kListed, 1, 1).InTurn(kXY, Ints<5000, 200, 5400, 400, 5200, 500, 5300, 800, 5100, 1100, 5000, 1200, 5200, 1400, 5300, 1500>)}},
   {1, Steps(500, 570, 10), {Spawn(1066, kListed, kListed, 1, 1).InTurn(kXY, Ints<5300, 300, 5100, 500, 5000, 600, 5300, 900, 5000, 1000, 5100, 1200, 5400, 1300, 5100, 1400>)}},
   {1, Steps(3000, 3030, 10), {Spawn(1049, kListed, kListed, 0, 1).InTurn(kXY, Ints<5000, 800, 4500, 800, 5000, 1200, 4500, 1200>)}},
@@ -143,5 +143,6 @@ constexpr ScriptRow kMode1Rows[] = {
 
 }  // namespace
 
-constexpr StageScript kStage6Script{
-    .modes = {kMode0Rows, kMode1Rows}, .timeline3 = Timeline3Rule::kEveryCall, .timeline1ConditionsLast = true};
+constexpr StageScript kStage6Script{.modes = {kStage6Mode0Rows, kStage6Mode1Rows},
+                                    .timeline3 = Timeline3Rule::kEveryCall,
+                                    .timeline1ConditionsLast = true};

@@ -13,7 +13,7 @@ constexpr ScriptAction kFiftyRandomSpawners = Spawn(1084, Random(800, 5600), Ran
 constexpr std::span<const int> kGridColumns =
     Ints<5600, 5300, 5000, 4600, 4300, 4000, 3600, 3300, 3000, 2600, 2300, 2000, 1600, 1300, 1000>;
 
-constexpr ScriptRow kMode0Rows[] = {
+constexpr ScriptRow kStage7Mode0Rows[] = {
   {1, Steps(200, 450, 50), {kScrollStepRise}},
   {1, Steps(500, 520, 5), {Spawn(1083, 1500, 300, 0, 1).Step(0, 300)}},
   {1, At(550), {kScrollStepRise}},
@@ -58,7 +58,7 @@ constexpr ScriptRow kMode0Rows[] = {
   {3, Frames(Ints<1101, 1221, 1331, 1441, 1501, 1621, 1731, 1841, 1901, 2021, 2131, 2241>), {Spawn(1090, 500, Random(250, 1500), 0, 1)}},
 };
 
-constexpr ScriptRow kMode1Rows[] = {
+constexpr ScriptRow kStage7Mode1Rows[] = {
   {1, Steps(200, 450, 50), {kScrollStepRise}},
   {1, Steps(500, 520, 5), {Spawn(1083, 1500, 300, 0, 1).Step(0, 300)}},
   {1, At(550), {kScrollStepRise}},
@@ -104,4 +104,5 @@ constexpr ScriptRow kMode1Rows[] = {
 
 }  // namespace
 
-constexpr StageScript kStage7Script{.modes = {kMode0Rows, kMode1Rows}, .timeline3 = Timeline3Rule::kWhilePositive};
+constexpr StageScript kStage7Script{.modes = {kStage7Mode0Rows, kStage7Mode1Rows},
+                                    .timeline3 = Timeline3Rule::kWhilePositive};
