@@ -50,26 +50,30 @@ function(vantorel_flags target)
   if(VANTOREL_FUZZ)
     # Every library object carries the fuzzer's coverage counters; any sanitizer report
     # ends the run, so that undefined behaviour fails fuzzing like a crash does. Line
-    # tables (-g1) are all a report's stack needs; -O1 as for the sanitizer build.
+    # tables (-g1) are all a report's stack needs; -O1 and lld as for the sanitizer build.
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                            -fno-sanitize-recover=all -g1 -O1)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined -fuse-ld=lld)
   elseif(VANTOREL_SANITIZE)
     # Line tables (-g1) are all a report's stack needs; full debug information
     # doubles the instrumented build's compile and link time. -O1: the instrumented
     # pixel kernels take half the time to compile that -O2 takes, and the tests spend
     # most of their time outside the instrumented code (loading, the kernel's paging).
+    # lld links the instrumented programs in two fifths of the default linker's time.
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
                            -g1 -O1)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined -fuse-ld=lld)
   endif()
 endfunction()
 
-# Sources no fuzz target reaches: the draw kernels, whose input is the game's own drawing,
-# not outside data (none of them shows in any target's coverage). In the fuzz build they
-# are compiled without the sanitizers and the fuzzer's counters, which took a fifth of its
-# compile time. Called where the sources' target is made.
-function(vantorel_not_fuzzed)
+# The draw kernels: each takes as long to compile as a whole unit of other sources, so
+# each is a unit of its own, compiled beside the rest. No fuzz target reaches them (their
+# input is the game's own drawing, not outside data; none shows in any target's
+# coverage): in the fuzz build they are compiled without the sanitizers and the fuzzer's
+# counters, which took a fifth of its compile time. Called where the sources' target is
+# made.
+function(vantorel_draw_kernels)
+  set_property(SOURCE ${ARGN} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
   if(VANTOREL_FUZZ)
     set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=all)
   endif()

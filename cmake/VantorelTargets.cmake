@@ -1,3 +1,16 @@
+# Compiles a target's sources eight to a unit (CMAKE_UNITY_BUILD_BATCH_SIZE; 0 puts
+# them all in one, which shows every clash): a source is mostly the headers it includes,
+# so its folder compiles in a third of the time. Names at file scope must therefore
+# differ between the sources of one target, anonymous namespace or not.
+function(vantorel_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  # g++ takes a type of an anonymous namespace in an included source for a leak of it
+  # (-Wsubobject-linkage); in a unit of whole sources it is none.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # One static library per source folder: every .cpp in the folder (not below it).
 #   vantorel_folder_library(name SJIS? INCLUDE dir... LINK target...)
 function(vantorel_folder_library name)
@@ -22,6 +35,7 @@ function(vantorel_folder_library name)
     else()
       vantorel_flags(${name})
     endif()
+    vantorel_unity(${name})
   endif()
 endfunction()
 
@@ -43,15 +57,7 @@ function(vantorel_test_folder name label)
                  ${PROJECT_SOURCE_DIR}/tests/support/case_tally.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
   vantorel_flags(${name} SJIS)
-  # A test source is mostly the test framework's headers: compiled eight to a unit,
-  # the programs compile in a third of the time. Names at file scope must therefore
-  # differ between a folder's sources, anonymous namespace or not.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  # g++ takes a type of an anonymous namespace in an included source for a leak of it
-  # (-Wsubobject-linkage); in a unit of whole sources it is none.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
+  vantorel_unity(${name})
   # Line tables are all a failed check's stack needs; full debug information is a third
   # of the test programs' compile time. A unit test's own code is not where its time
   # goes, but its optimisation is most of the compile time: -O0 (the code under test

@@ -15,33 +15,54 @@ step() {
 }
 summary=$(mktemp)
 installing=$(mktemp)
-trap 'rm -f "$summary" "$installing"' EXIT
 
-# One step at a time, each on every core: work run behind other work on the same cores
-# (a build behind the tests) cost more processor time than the two one after the other.
-# The normal build makes the program scripts/run.sh starts, the tools and demos, the
-# benchmarks and the whole-game runs; every test but the longest whole-game runs runs in
-# the sanitizer build, where a memory error any of them reaches is reported. First only
-# what scripts/run.sh builds, and the runner the install test starts the program with:
-# the install test then installs from just what the README's quick route builds.
+# The steps go one after another on every core, and the builds the later steps need go on
+# behind them at the lowest priority (SCHED_IDLE): a build behind takes a core only while
+# the step in front leaves it idle, at the end of a build (its last links, the game's
+# data) or of a run of tests (the last long tests), and the step in front runs as fast
+# as alone. The normal build makes the program scripts/run.sh starts, the tools and
+# demos, the benchmarks and the whole-game runs; every test but the longest whole-game
+# runs runs in the sanitizer build, where a memory error any of them reaches is
+# reported. First only what scripts/run.sh builds, and the runner the install test starts
+# the program with: the install test then installs from just what the README's quick
+# route builds.
+behind_log=$(mktemp)
+behind=()
+# A build behind is a process group of its own, ended with the command however it ends.
+trap 'for group in "${behind[@]}"; do kill -- "-$group" 2>/dev/null || true; done
+      rm -f "$summary" "$installing" "$behind_log"' EXIT
+# build_behind COMMAND...: a build behind the steps, its output kept for when it fails;
+# $! is its process.
+build_behind() {
+  setsid --wait chrt --idle 0 "$@" >>"$behind_log" 2>&1 &
+  behind+=($!)
+}
+# wait_behind PID WHAT: waits for a build behind; a failed one ends the command with its
+# output.
+wait_behind() {
+  wait "$1" && return
+  cat "$behind_log" >&2
+  echo "test.sh: $2 failed" >&2
+  exit 1
+}
+build_behind bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
+sanitize_build=$!
 bash scripts/build.sh build -DVANTOREL_BENCH=ON --target vantorel install_files with_private_temporary
 step "what run.sh builds"
 # The game installed from the normal build into a temporary prefix, run from there,
 # removed, and its Debian package: one case of the summary; a failure fails the command
-# at its end. It waits on the programs it starts more than it computes, so the sanitizer
-# build, in a folder of its own, goes on beside it.
+# at its end. It waits on the programs it starts more than it computes, so the rest of
+# the normal build goes on beside it.
 status=0
 installed=1
 bash tests/scripts/install_test.sh build build/tests/with_private_temporary >"$installing" 2>&1 &
 install_test=$!
-bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
+bash scripts/build.sh build --target game/all tools/all bench/all dist/all e2e_tests
 wait "$install_test" || installed=0 status=1
 cat "$installing"
-step "the sanitizer build, and the install test beside it"
-bash scripts/build.sh build --target game/all tools/all bench/all dist/all e2e_tests
-step "the rest of the normal build"
+step "the rest of the normal build, and the install test beside it"
 # Where the test programs count their cases: outside the /tmp they are given.
-tally="$root/build-sanitize/tests-tally"
+tally="$root/build/tests-tally"
 : >"$tally"
 # Each test program runs its cases in an order shuffled by one seed a run, said first, so
 # that a case leaning on what another left fails; VANTOREL_TEST_SEED=<seed> repeats it.
@@ -79,6 +100,11 @@ run_tests() {
 # every other test under the sanitizers.
 run_tests build -L '^(long|twice)$'
 step "the long whole-game runs, optimised"
+wait_behind "$sanitize_build" "the sanitizer build"
+step "the rest of the sanitizer build"
+# The fuzz targets' build, behind the tests under the sanitizers.
+build_behind bash scripts/build_fuzz.sh
+fuzz_build=$!
 run_tests build-sanitize -LE '^long$'
 step "the tests under the sanitizers"
 
@@ -110,7 +136,9 @@ if ((status != 0)); then
   exit "$status"
 fi
 
+wait_behind "$fuzz_build" "the fuzz build"
+step "the rest of the fuzz build"
 bash scripts/fuzz.sh 8
-step "the fuzz targets, built and run"
+step "the fuzz targets run"
 
 summarise
