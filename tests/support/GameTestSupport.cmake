@@ -1,6 +1,7 @@
 # The game tests' shared helpers, compiled into a test program: the call recorder, the
 # scripted input and the frame saving, whose functions the linker puts between the
-# game and what it calls (--wrap, one flag per __wrap_ function found in their sources).
+# game and what it calls (--wrap, one flag per __wrap_ function found in their sources;
+# the sources of the functions wrapped stay out of the unity units, see game/CMakeLists.txt).
 #   vantorel_wrap_game_calls(target)
 function(vantorel_wrap_game_calls target)
   # The function's own folder: it is also called from outside tests/ (the benchmarks).
