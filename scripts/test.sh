@@ -28,13 +28,18 @@ installing=$(mktemp)
 # route builds.
 behind_log=$(mktemp)
 behind=()
-# A build behind is a process group of its own, ended with the command however it ends.
+# A build behind is a process group of its own (started under job control), ended with
+# the command however it ends. It stays in the command's session: where the kernel groups
+# processes by session for scheduling, a session of its own would share the cores fairly
+# with the steps in front, whatever its priority.
 trap 'for group in "${behind[@]}"; do kill -- "-$group" 2>/dev/null || true; done
       rm -f "$summary" "$installing" "$behind_log"' EXIT
 # build_behind COMMAND...: a build behind the steps, its output kept for when it fails;
 # $! is its process.
 build_behind() {
-  setsid --wait chrt --idle 0 "$@" >>"$behind_log" 2>&1 &
+  set -m
+  chrt --idle 0 "$@" >>"$behind_log" 2>&1 &
+  set +m
   behind+=($!)
 }
 # wait_behind PID WHAT: waits for a build behind; a failed one ends the command with its
