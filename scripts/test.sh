@@ -73,8 +73,8 @@ tally="$root/build/tests-tally"
 # that a case leaning on what another left fails; VANTOREL_TEST_SEED=<seed> repeats it.
 seed=${VANTOREL_TEST_SEED:-$((RANDOM % 99999 + 1))}
 echo "test.sh: the cases' order is shuffled by seed $seed"
-# run_tests BUILD JOBS CTEST_OPTIONS...: the tests of BUILD that the options choose, JOBS
-# at a time. A test runs on each core, so each draws its frames with two threads: the tiles are still drawn side
+# run_tests BUILD CTEST_OPTIONS...: the tests of BUILD that the options choose. A test runs
+# on each core, so each draws its frames with two threads: the tiles are still drawn side
 # by side, and the cores are not shared out among eight times as many threads. The tests
 # run with a /tmp and /run/user of their own, which nothing of theirs may outlast: the
 # machine's /tmp never sees their files, and a test that leaves one (a lock folder, a
@@ -84,13 +84,13 @@ echo "test.sh: the cases' order is shuffled by seed $seed"
 # the tests left to $left.
 left=""
 run_tests() {
-  local build=$1 parallel=$2 temporary="$root/$1/tests-temporary" clone kept
-  shift 2
+  local build=$1 temporary="$root/$1/tests-temporary" clone kept
+  shift
   rm -rf "$temporary"
   (cd "$build" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 \
      GLIBC_TUNABLES=glibc.malloc.hugetlb=1 \
      GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" VANTOREL_TEST_TALLY="$tally" \
-     tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$parallel" "$@") |
+     tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs" "$@") |
     tee -a "$summary" || status=$?
   # The clone's own path, where it lies under /tmp, is kept for the tests at its place.
   clone=$(realpath "$build")
@@ -103,17 +103,14 @@ run_tests() {
 # nothing in them that the other tests under the sanitizers do not reach (see
 # tests/e2e/CMakeLists.txt), with the checks of what they leave (labelled twice); then
 # every other test under the sanitizers.
-run_tests build "$jobs" -L '^(long|twice)$'
+run_tests build -L '^(long|twice)$'
 step "the long whole-game runs, optimised"
 wait_behind "$sanitize_build" "the sanitizer build"
 step "the rest of the sanitizer build"
-# The fuzz targets' build, behind the tests under the sanitizers. Those run on three cores
-# in four: their processes spend much of their time in the kernel's paging, which slowed
-# each the more of them ran at once (the whole-game runs among them took 170 s eight at a
-# time on 8 cores, 162 s six at a time), and the fuzz build takes the cores they leave.
+# The fuzz targets' build, behind the tests under the sanitizers.
 build_behind bash scripts/build_fuzz.sh
 fuzz_build=$!
-run_tests build-sanitize $((jobs - jobs / 4)) -LE '^long$'
+run_tests build-sanitize -LE '^long$'
 step "the tests under the sanitizers"
 
 # The cases skipped and why (those that need root or another user, run as anyone else),
