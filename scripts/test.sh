@@ -19,13 +19,13 @@ installing=$(mktemp)
 # The steps go one after another on every core, and the builds the later steps need go on
 # behind them at the lowest priority (SCHED_IDLE): a build behind takes a core only while
 # the step in front leaves it idle, at the end of a build (its last links, the game's
-# data) or of a run of tests (the last long tests), and the step in front runs as fast
-# as alone. The normal build makes the program scripts/run.sh starts, the tools and
-# demos, the benchmarks and the whole-game runs; every test but the longest whole-game
-# runs runs in the sanitizer build, where a memory error any of them reaches is
-# reported. First only what scripts/run.sh builds, and the runner the install test starts
-# the program with: the install test then installs from just what the README's quick
-# route builds.
+# data) or of a run of tests (the last long tests). The step in front loses a little (the
+# caches and the memory bus are shared), the command gains a fifth. The normal build makes
+# the program scripts/run.sh starts, the tools and demos, the benchmarks and the
+# whole-game runs; every test but the longest whole-game runs runs in the sanitizer build,
+# where a memory error any of them reaches is reported. First only what scripts/run.sh
+# builds, and the runner the install test starts the program with: the install test then
+# installs from just what the README's quick route builds.
 behind_log=$(mktemp)
 behind=()
 # A build behind is a process group of its own (started under job control), ended with
