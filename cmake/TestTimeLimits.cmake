@@ -12,7 +12,8 @@ function(vantorel_time_limit variable seconds)
   set(${variable} ${limit} PARENT_SCOPE)
 endfunction()
 
-# Every test's, unless it is given its own: a unit test suite (its cases in one process),
-# a script or a whole-game run takes at most about two minutes with every core busy. A
-# test registered without one fails the check every_test_has_a_time_limit, by its name.
+# Every test's, unless it is given its own: a shard of a unit test program (about 50
+# cases), a script or a whole-game run takes at most about two minutes with every core
+# busy. A test registered without one fails the check every_test_has_a_time_limit, by
+# its name.
 vantorel_time_limit(VANTOREL_TEST_TIME_LIMIT 300)

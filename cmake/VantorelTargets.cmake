@@ -40,10 +40,11 @@ function(vantorel_folder_library name)
 endfunction()
 
 # One test executable per subsystem: every .cpp in the folder, registered with CTest
-# under the given label, one CTest test per suite: a test program's start costs about
-# as much as a unit test (its libraries, and a second under the sanitizers), so a suite
-# runs in one process. WHOLE_GAME: whole-game runs, each test registered on its own
-# (long enough to run side by side).
+# under the given label, one CTest test per shard of about 50 cases: under the
+# sanitizers a test program's start and its leak check at the end cost a second and a
+# half of processor time with every core busy, as much as a few dozen of its cases, and
+# a process a suite made the unit tests cost three fifths more. WHOLE_GAME: whole-game
+# runs, each test registered on its own (long enough to run side by side).
 function(vantorel_test_folder name label)
   cmake_parse_arguments(ARG "WHOLE_GAME" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -84,16 +85,16 @@ function(vantorel_test_folder name label)
     gtest_discover_tests(${name} PROPERTIES LABELS ${label} TIMEOUT ${VANTOREL_TEST_TIME_LIMIT} DISCOVERY_TIMEOUT 60)
     return()
   endif()
-  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(shards ${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake)
   # A program built for another processor is listed and run through its emulator.
   string(REPLACE ";" " " emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
-  add_custom_command(TARGET ${name} POST_BUILD BYPRODUCTS ${suites}
-    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D "EMULATOR=${emulator}" -D TESTS_FILE=${suites}
-            -D LABEL=${label} -D TIMEOUT=${VANTOREL_TEST_TIME_LIMIT} -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
-            -P ${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake
+  add_custom_command(TARGET ${name} POST_BUILD BYPRODUCTS ${shards}
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D "EMULATOR=${emulator}" -D TESTS_FILE=${shards}
+            -D CASES_PER_SHARD=50 -D LABEL=${label} -D TIMEOUT=${VANTOREL_TEST_TIME_LIMIT}
+            -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/AddTestShards.cmake
     VERBATIM)
-  set(include_suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
-  file(WRITE ${include_suites} "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\nelse()\n"
+  set(include_shards ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_shards} "if(EXISTS \"${shards}\")\n  include(\"${shards}\")\nelse()\n"
        "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_suites})
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_shards})
 endfunction()

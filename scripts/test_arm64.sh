@@ -21,13 +21,14 @@ bash scripts/build.sh build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu
   --target vantorel with_private_temporary platform_tests softrender_tests graphics_tests e2e_tests
 
 # As in the test command: two drawing threads a test, a /tmp and /run/user of the tests'
-# own, removed at the end. A unit test program's suites are named without a dot, a
-# whole-game test with one. Left out: the tile frame's suite, two of whose tests fork a
-# process with threads, which crashes qemu's user mode itself.
+# own, removed at the end. A unit test program's shards are named without a dot, a
+# whole-game test with one. Left out (by GoogleTest's own filter, which the shards
+# follow and a whole-game test's filter overrides): the tile frame's suite, two of whose
+# tests fork a process with threads, which crashes qemu's user mode itself.
 temporary="$root/build-arm64/tests-temporary"
 rm -rf "$temporary"
 trap 'rm -rf "$temporary"' EXIT
 cd build-arm64
-VANTOREL_DRAW_THREADS=2 qemu-aarch64 tests/with_private_temporary "$temporary" -- "$(command -v ctest)" \
+VANTOREL_DRAW_THREADS=2 GTEST_FILTER='-TileFrameTest.*' qemu-aarch64 tests/with_private_temporary "$temporary" -- "$(command -v ctest)" \
   --output-on-failure -j "$(nproc)" -L '^(platform|softrender|graphics|e2e)$' \
-  -R '^[^.]*$|^BothPaths/PresentationFrames[.]' -E '^TileFrameTest$'
+  -R '^[^.]*$|^BothPaths/PresentationFrames[.]'

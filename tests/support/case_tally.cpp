@@ -1,14 +1,24 @@
 // Where VANTOREL_TEST_TALLY names a file, a test program adds a line to it for each case
-// it skipped ("skipped Suite.Case: reason") and one as it ends: the test it ran as (its
-// filter, less ".*") and its cases passed, failed and skipped ("cases Suite 12 0 1").
+// it skipped ("skipped Suite.Case: reason") and one as it ends: the test it ran as and
+// its cases passed, failed and skipped ("cases core_tests/2of4 12 0 1"). A shard is named
+// as CTest names it, a run of one case by its filter.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+std::string TestName() {
+  const char* shards = std::getenv("GTEST_TOTAL_SHARDS");
+  const char* index = std::getenv("GTEST_SHARD_INDEX");
+  if (shards != nullptr && index != nullptr)
+    return std::string(program_invocation_short_name) + "/" + std::to_string(std::atoi(index) + 1) + "of" + shards;
+  return GTEST_FLAG_GET(filter);
+}
 
 // One short write with O_APPEND: programs running side by side never mix their lines.
 void AddToTally(const std::string& line) {
@@ -28,9 +38,7 @@ class CaseTally : public testing::EmptyTestEventListener {
     }
   }
   void OnTestProgramEnd(const testing::UnitTest& run) override {
-    std::string test = GTEST_FLAG_GET(filter);
-    if (test.ends_with(".*")) test.resize(test.size() - 2);
-    AddToTally("cases " + test + " " + std::to_string(run.successful_test_count()) + " " +
+    AddToTally("cases " + TestName() + " " + std::to_string(run.successful_test_count()) + " " +
                std::to_string(run.failed_test_count()) + " " + std::to_string(run.skipped_test_count()) + "\n");
   }
 };
