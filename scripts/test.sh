@@ -80,15 +80,18 @@ echo "test.sh: the cases' order is shuffled by seed $seed"
 # machine's /tmp never sees their files, and a test that leaves one (a lock folder, a
 # scratch folder) fails the command. glibc's malloc gives its heap huge pages (the
 # sanitizers' allocator does not read that setting): faulted in 4 KB at a time, the
-# pictures and frames of an optimised whole-game run cost a third of its time. Adds what
+# pictures and frames of an optimised whole-game run cost a third of its time. The address
+# sanitizer zeroes the shadow of a large block by writing it, not by mapping it afresh:
+# the same shadow, with fewer page faults and no flush of the other threads' address
+# translations at each block (about a fourteenth of the whole-game runs' time). Adds what
 # the tests left to $left.
 left=""
 run_tests() {
   local build=$1 temporary="$root/$1/tests-temporary" clone kept
   shift
   rm -rf "$temporary"
-  (cd "$build" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 \
-     GLIBC_TUNABLES=glibc.malloc.hugetlb=1 \
+  (cd "$build" && ASAN_OPTIONS=detect_leaks=1:clear_shadow_mmap_threshold=1099511627776 \
+     UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 GLIBC_TUNABLES=glibc.malloc.hugetlb=1 \
      GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" VANTOREL_TEST_TALLY="$tally" \
      tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs" "$@") |
     tee -a "$summary" || status=$?
