@@ -62,8 +62,13 @@ const CellFacts& FactsOfCell(const PictureFile& picture, int cell) {
   static std::map<std::pair<std::string, int>, CellFacts> known;
   const auto key = std::make_pair(std::string(picture.name), cell);
   if (const auto found = known.find(key); found != known.end()) return found->second;
-  Canvas canvas(0, 0, {});
-  const std::filesystem::path file = std::filesystem::path(E2E_DATA_DIR) / "data" / "image011" / picture.name;
-  EXPECT_TRUE(ReadPngFile(file.string(), canvas)) << file;
-  return known.emplace(key, FactsOfCell(picture, cell, canvas, WordsOfCell(picture, cell))).first->second;
+  // A frame asks for the cells of a sheet one after another: its picture is read once.
+  static std::string readName;
+  static Canvas read(0, 0, {});
+  if (readName != picture.name) {
+    const std::filesystem::path file = std::filesystem::path(E2E_DATA_DIR) / "data" / "image011" / picture.name;
+    readName = ReadPngFile(file.string(), read) ? picture.name : "";
+    EXPECT_FALSE(readName.empty()) << file;
+  }
+  return known.emplace(key, FactsOfCell(picture, cell, read, WordsOfCell(picture, cell))).first->second;
 }
