@@ -178,4 +178,31 @@ TEST_F(PlayerActionsTest, TheIdleDragonChoosesOnThe23rdFrameAndByTheDrawnRow) {
   }
 }
 
+TEST_F(PlayerActionsTest, AFastDragonsShadowPulsesFromAbove300ToBelowMinus50) {
+  GameObject& shadow = ObjectPool[kWingShadowSlot];
+  SpeedLevel = 3;
+  TurboLevel = 3;
+  shadow.imageSet = 0;
+  UpdatePlayerSprite();
+  EXPECT_EQ(shadow.imageSet, 0);
+  // At 4 + 3 the fade moves by 7 x 2.6 = 18.2 a frame: 17 frames up to 309.4,
+  // then 20 down to -54.6.
+  SpeedLevel = 4;
+  shadow.fade = 0.0f;
+  WingShadowFadeDir = 0;
+  std::vector<int> turns;
+  std::vector<float> fades;
+  for (int frame = 1; frame <= 40; ++frame) {
+    const int direction = WingShadowFadeDir;
+    UpdatePlayerSprite();
+    if (WingShadowFadeDir != direction) turns.push_back(frame), fades.push_back(shadow.fade);
+  }
+  EXPECT_EQ(turns, (std::vector<int>{17, 37}));
+  ASSERT_EQ(fades.size(), 2u);
+  EXPECT_NEAR(fades[0], 309.4f, 1e-3f);
+  EXPECT_NEAR(fades[1], -54.6f, 1e-3f);
+  EXPECT_EQ(shadow.imageSet, 14);
+  EXPECT_EQ(shadow.blendMode, 1);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
-// Flight and camera: bounds under any input, the push windows, the trail and the gauge.
+// Flight and camera: bounds under any input, the push windows, the trail and the gauge;
+// and the pause page's quit to the title.
 #include <random>
 
+#include "core/sound_control.h"
 #include "player_fixture.h"
 
 namespace {
@@ -75,6 +77,23 @@ TEST_F(PlayerControlTest, AnIdlePlayerSlidesItsTrailWithTheScroll) {
     }
     EXPECT_EQ(PlayerTrailX[0], ObjectPool[0].x);
     EXPECT_FLOAT_EQ(SpeedGauge, c.gauge);
+  }
+}
+
+TEST_F(PlayerControlTest, HoldingActions1And3For121PausedFramesQuitsToTheTitle) {
+  for (const int held : {120, 121}) {
+    SetUp();
+    const bool quits = held == 121;
+    Paused = 1;
+    BgmFadeMode[0] = BgmFadeMode[2] = kFadeNone;
+    ActionHold[kActionFire] = ActionHold[kActionSpecial] = held;
+    EXPECT_EQ(ServePausePage(), quits) << held;
+    EXPECT_EQ(Scene, quits ? kSceneTitle : kScenePlay) << held;
+    EXPECT_EQ(BgmFadeMode[2], quits ? kFadeOutStop : kFadeNone) << held;
+    EXPECT_EQ(BgmFadeMode[0], quits ? kFadeIn : kFadeNone) << held;
+    if (!quits) continue;
+    EXPECT_EQ(MenuState.page, 3.0f);
+    EXPECT_EQ(MenuState.blinkTimer, 101.0f);
   }
 }
 

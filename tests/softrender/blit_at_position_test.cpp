@@ -168,6 +168,15 @@ TEST(BlitAtPosition, FixedParameterForms32) {
     EXPECT_EQ(DrawPixel(half, 0xFF030303, 0xFF050505, kLoops), 0x00030303u);
   }
   EXPECT_EQ(DrawPixel(half, 0xFF030303, 0xFF050505, kRuns), 0xFF030303u + 0x010101u);
+  // Colour-keyed: the key pixel leaves its destination as it was.
+  half.transparent = 1;
+  half.key = 0x00FF00FF;
+  half.source = {0x00FF00FF, 0x00FF8001};
+  half.dest = {0xAB123456, 0xAB0240FF};
+  for (int mmx : {0, 1}) {
+    half.mmx = mmx;
+    EXPECT_EQ(DrawRow(half, kLoops), (std::vector<std::uint32_t>{0xAB123456, 0x0080607F}));
+  }
 }
 
 TEST(BlitAtPosition, Rgb565Loops) {
