@@ -1,8 +1,13 @@
 // Flight and camera: bounds under any input, the push windows, the trail and the gauge;
-// and the pause page's quit to the title.
+// the pause page's quit to the title and the live pad during a playback.
+#include <algorithm>
 #include <random>
+#include <tuple>
+#include <utility>
 
+#include "../support/scripted_input.h"
 #include "core/sound_control.h"
+#include "graphics/screen_mode.h"
 #include "player_fixture.h"
 
 namespace {
@@ -95,6 +100,28 @@ TEST_F(PlayerControlTest, HoldingActions1And3For121PausedFramesQuitsToTheTitle) 
     EXPECT_EQ(MenuState.page, 3.0f);
     EXPECT_EQ(MenuState.blinkTimer, 101.0f);
   }
+}
+
+// The viewer's own pad paces a playback: of actions 1, 2, 3 held the last one wins, none
+// held restores the pace, and action 5 held for 100 frames ends the playback.
+TEST_F(PlayerControlTest, TheLivePadPacesAndEndsAPlayback) {
+  const int keys[kActionCount] = {32, 16, 64, 128, 256};
+  std::ranges::copy(keys, KeyConfig);
+  std::tie(ReplayMode, VSyncOffOption) = std::tuple(kReplayPlayback, 0);
+  struct Pace { int pad, waitOffset, sync; };
+  for (const Pace& pace : {Pace{32, -8, 0}, Pace{16, -1000, 0}, Pace{64, 50, 0}, Pace{0, 0, 1}, Pace{32 | 16, -1000, 0},
+                           Pace{32 | 64, 50, 0}, Pace{256, 0, 1}}) {
+    SetScriptedInput(pace.pad);
+    ReadPlaybackSpeedKeys();
+    EXPECT_EQ(std::pair(FrameWaitOffset, GetSyncToVBlank()), std::pair(pace.waitOffset, pace.sync)) << pace.pad;
+  }
+  for (int held = 2; held <= 100; ++held) {
+    EXPECT_EQ(PlaybackEndDue, 0) << held;
+    ReadPlaybackSpeedKeys();
+  }
+  EXPECT_EQ(PlaybackEndDue, 1);
+  SetScriptedInput(0);
+  std::tie(ReplayMode, PlaybackEndDue) = std::tuple(kReplayOff, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../support/call_recorder.h"
@@ -174,6 +175,25 @@ TEST(StageGrounds, EveryStageDrawsAGroundFirstOverTheWholeScreen) {
         }
       }
     }
+  }
+  ResetCallRecorder();
+}
+
+// Stage 4's late scenery: 2165 and 2166 at x 30 on every 50th count once its progress,
+// grown by 4 before it is read, is past 26000.
+TEST(StageGrounds, StageFourMakesItsLateSceneryEveryFiftiethCountPastItsProgress) {
+  struct Late { int progress, count; bool made; };
+  using Made = std::vector<std::pair<int, int>>;  // template, x
+  for (const Late& late : {Late{25997, 49, true}, Late{25996, 49, false}, Late{25997, 74, false}, Late{31000, 99, true}}) {
+    StartStage(4, 0);
+    std::tie(StageEventState[4][1], StageEventState[1][3]) = std::tuple(late.progress, late.count);
+    ClearCallLog();
+    UpdateStage();
+    Made made;
+    for (const RecordedCall& call : CallsOf(Call::CreateObject)) {
+      if (call.Int(0) == 2165 || call.Int(0) == 2166) made.emplace_back(call.Int(0), call.Int(1));
+    }
+    EXPECT_EQ(made, (late.made ? Made{{2165, 30}, {2166, 30}} : Made{})) << late.progress << ", " << late.count;
   }
   ResetCallRecorder();
 }
