@@ -110,6 +110,30 @@ TEST_F(BossObjects, ArrivalRingsTurnOnFrame153AndTheOuterOneSparks) {
   }
 }
 
+// The chip flash turns the bullets into chips with sound 89 on its 180th frame; the
+// final flash makes two pairs of flares at 480 and at 540, where it also vanishes.
+TEST_F(BossObjects, TheChipFlashesActOnTheirFrames) {
+  Put(60, kCategoryEffect, 4136).timer = 178;
+  Put(70, kCategoryEnemyBullet, 4063, 500.0f, 400.0f);
+  for (int timer = 179; timer <= 180; ++timer) {
+    ClearCallLog();
+    Frames(1);
+    EXPECT_EQ(Count(CallLog(), Call::PlaySe, 89), timer == 180 ? 1 : 0) << timer;
+    EXPECT_EQ(ObjectPool[70].behaviour, timer == 180 ? 3068 : 4063) << timer;
+  }
+  SetForwarding(Call::RandomInRange, false);
+  for (int timer : {479, 480, 540}) {
+    GameObject& flash = Put(22, kCategoryEffect, 4153, 3000.0f, 900.0f);
+    flash.timer = timer;
+    ClearCallLog();
+    Frames(1);
+    const std::vector<RecordedCall> log = CallLog();
+    const int flares[] = {Count(log, Call::CreateObject, 2185), Count(log, Call::CreateObject, 2186)};
+    EXPECT_TRUE(flares[0] == flares[1] && flares[0] == (timer == 479 ? 0 : 2)) << timer;
+    EXPECT_EQ(flash.fade, timer == 540 ? 300.0f : 0.0f) << timer;
+  }
+}
+
 TEST_F(BossObjects, TheFinalFlashEndsTheGameExceptInPractice) {
   for (int practice : {0, 1}) {
     SetUp();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "behaviour_fixture.h"
@@ -168,6 +169,56 @@ TEST_F(Enemies, HomerJumpsToSpeed14WithinItsAngle) {
     Frames(1);
     EXPECT_NEAR(std::hypot(homer.x - 400.0f, homer.y - kPlayerY), aims ? 14.0 : speed, 1e-3) << degreesOff;
   }
+}
+
+// Moving straight down with the player level to the right, a spinner turns by its full
+// limit toward the player; it stops homing and firing on its frame T, the spin goes on.
+TEST_F(Enemies, SpinnersHomeAndFireUntilFrameTThenOnlySpin) {
+  struct Case { int behaviour, homingFrames; double degrees; int shotEvery, bullet, bulletFacing; double spin; };
+  for (const Case& c : {Case{3041, 1200, 0.3, 21, 5019, 0, 0.1}, Case{3045, 400, 0.4, 31, 5010, 1, 0.05}}) {
+    GameObject& spinner = Enemy(c.behaviour, 600.0f, kPlayerY, 0.0f, 4.0f);
+    spinner.facing = 1;
+    spinner.timer = c.homingFrames - 1 - 2 * c.shotEvery;  // frame 1 + 2 x shotEvery reaches T
+    spinner.work[0] = static_cast<float>(c.shotEvery - 1);  // so that frame 1 fires
+    Frames(1);
+    EXPECT_NEAR(spinner.vx, 4.0 * std::sin(c.degrees * M_PI / 180.0), 1e-5) << c.behaviour;
+    const std::vector<RecordedCall> shot = CallsOf(Call::CreateObject);
+    ASSERT_EQ(shot.size(), 1u) << c.behaviour;
+    EXPECT_EQ(std::tuple(shot[0].Int(0), shot[0].Int(3), shot[0].Int(4)), std::tuple(c.bullet, c.bulletFacing, 3));
+    EXPECT_EQ(ShotFrames(2 * c.shotEvery, c.bullet), std::vector<int>{c.shotEvery}) << c.behaviour;
+    const float vx = spinner.vx, vy = spinner.vy, angle = spinner.angle;
+    Frames(1);
+    EXPECT_TRUE(spinner.vx == vx && spinner.vy == vy && spinner.angle == static_cast<float>(angle + c.spin));
+  }
+}
+
+// Fires 5010 on the even frames between 30 and 70, then speeds away to 8 the way it faces.
+TEST_F(Enemies, SineDrifterFiresThenSpeedsAway) {
+  std::vector<int> evenFrames;
+  for (int frame = 32; frame < 70; frame += 2) evenFrames.push_back(frame);
+  for (const float way : {1.0f, -1.0f}) {
+    GameObject& drifter = Enemy(3071, 600.0f, 400.0f, way);
+    drifter.facing = way > 0.0f ? 0 : 1;
+    EXPECT_EQ(ShotFrames(80, 5010), evenFrames);
+    EXPECT_NEAR(drifter.vx, way * 1.3, 1e-5);  // 0.03 more on each of the frames 71 to 80
+    drifter.vx = way * 7.99f;
+    Frames(2);
+    EXPECT_NEAR(drifter.vx, way * 8.02, 1e-5);
+  }
+  GameObject& flier = Enemy(3077, 600.0f, 400.0f, -2.0f);
+  flier.phase = 4.712389f;
+  Frames(1);
+  EXPECT_EQ(flier.x, 598.0f);
+  EXPECT_NEAR(flier.y, 400.0 + 0.5 * std::sin(4.712389 + 0.03), 1e-4);
+}
+
+// 120 stopped frames, then the dash: triple vx, moving at once, ageing twice a frame.
+TEST_F(Enemies, CloserDashesOnItsStoppedFrame120) {
+  GameObject& closer = Enemy(3047, 1200.0f, kPlayerY, -2.5f, 1.0f);
+  closer.phase2 = 1.0f, closer.timer = 119;
+  Frames(1);
+  EXPECT_EQ(std::tuple(closer.phase2, closer.animation, closer.vx, closer.vy), std::tuple(2.0f, 277, -7.5f, 1.0f));
+  EXPECT_EQ(std::tuple(closer.x, closer.y, closer.workInt), std::tuple(1192.5f, kPlayerY + 1.0f, 2));
 }
 
 TEST_F(Enemies, CloserStopsAtOnceAndTheGunnerStaysLevel) {

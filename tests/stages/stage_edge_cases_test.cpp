@@ -102,4 +102,26 @@ TEST_F(StageEdges, StageEightChangesTheBossFormInOrder) {
                                                 "2185 1234 567 0 0", "2186 1234 567 0 0", "2180 1234 567 0 0"}));
 }
 
+// Script rows that add to, set and request: stage 7's first scroll step rise, stage 8's
+// first caption, and the slow-down that only mode 0 asks for with the last boss's ring.
+TEST_F(StageEdges, ScriptsAddSetAndSlowDownOnTheirFrames) {
+  Begin(0, 7);
+  Stage7ScrollStep = 4;
+  Before(200);
+  Frames(1);
+  EXPECT_EQ(Stage7ScrollStep, 5);
+  Begin(0, 8);
+  Before(4450, 100);
+  Frames(1);
+  EXPECT_EQ(Stage8Caption, 1);
+  for (int mode : {0, 1}) {
+    Begin(mode, 8);
+    Before(9105, 100);
+    Frames(1);
+    const std::vector<RecordedCall> slowdowns = CallsOf(Call::RequestSlowdown);
+    ASSERT_EQ(slowdowns.size(), mode == 0 ? 1u : 0u) << "mode " << mode;
+    if (mode == 0) EXPECT_EQ(slowdowns[0].Int(0), 12);
+  }
+}
+
 }  // namespace
