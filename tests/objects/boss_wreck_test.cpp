@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "behaviour_fixture.h"
@@ -128,8 +129,8 @@ TEST_F(BossObjects, TheChipFlashesActOnTheirFrames) {
     ClearCallLog();
     Frames(1);
     const std::vector<RecordedCall> log = CallLog();
-    const int flares[] = {Count(log, Call::CreateObject, 2185), Count(log, Call::CreateObject, 2186)};
-    EXPECT_TRUE(flares[0] == flares[1] && flares[0] == (timer == 479 ? 0 : 2)) << timer;
+    const std::pair flares(Count(log, Call::CreateObject, 2185), Count(log, Call::CreateObject, 2186));
+    EXPECT_EQ(flares, timer == 479 ? std::pair(0, 0) : std::pair(2, 2)) << timer;
     EXPECT_EQ(flash.fade, timer == 540 ? 300.0f : 0.0f) << timer;
   }
 }

@@ -180,15 +180,18 @@ TEST_F(Enemies, SpinnersHomeAndFireUntilFrameTThenOnlySpin) {
     spinner.facing = 1;
     spinner.timer = c.homingFrames - 1 - 2 * c.shotEvery;  // frame 1 + 2 x shotEvery reaches T
     spinner.work[0] = static_cast<float>(c.shotEvery - 1);  // so that frame 1 fires
+    ClearCallLog();
     Frames(1);
     EXPECT_NEAR(spinner.vx, 4.0 * std::sin(c.degrees * M_PI / 180.0), 1e-5) << c.behaviour;
     const std::vector<RecordedCall> shot = CallsOf(Call::CreateObject);
     ASSERT_EQ(shot.size(), 1u) << c.behaviour;
-    EXPECT_EQ(std::tuple(shot[0].Int(0), shot[0].Int(3), shot[0].Int(4)), std::tuple(c.bullet, c.bulletFacing, 3));
+    EXPECT_EQ(std::tuple(shot[0].Int(0), shot[0].Int(3), shot[0].Int(4)), std::tuple(c.bullet, c.bulletFacing, 3))
+        << c.behaviour;
     EXPECT_EQ(ShotFrames(2 * c.shotEvery, c.bullet), std::vector<int>{c.shotEvery}) << c.behaviour;
     const float vx = spinner.vx, vy = spinner.vy, angle = spinner.angle;
     Frames(1);
-    EXPECT_TRUE(spinner.vx == vx && spinner.vy == vy && spinner.angle == static_cast<float>(angle + c.spin));
+    EXPECT_EQ(std::tuple(spinner.vx, spinner.vy, spinner.angle), std::tuple(vx, vy, static_cast<float>(angle + c.spin)))
+        << c.behaviour;
   }
 }
 
