@@ -103,7 +103,7 @@ TEST_F(StageEdges, StageEightChangesTheBossFormInOrder) {
 }
 
 // Script rows that add to, set and request: stage 7's first scroll step rise, stage 8's
-// first caption, and the slow-down that only mode 0 asks for with the last boss's ring.
+// first caption, and the slow-down at 9105 that only mode 0 asks for.
 TEST_F(StageEdges, ScriptsAddSetAndSlowDownOnTheirFrames) {
   Begin(0, 7);
   Stage7ScrollStep = 4;
