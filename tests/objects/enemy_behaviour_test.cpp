@@ -97,6 +97,61 @@ TEST_F(Enemies, HunterWithin200WeavesAtOnceAndFiresEight) {
   EXPECT_EQ(hunter.work[3], 2.0f);
 }
 
+TEST_F(Enemies, HunterFartherThan200TurnsTwoDegreesTowardThePlayer) {
+  GameObject& hunter = Enemy(3038, kPlayerX - 600.0f, kPlayerY, 0.0f, -1.0f);  // heading across its line
+  Frames(1);
+  const double turn = 2.0 * M_PI / 180.0;
+  EXPECT_NEAR(hunter.vx, std::sin(turn), 1e-6);
+  EXPECT_NEAR(hunter.vy, -std::cos(turn), 1e-6);
+  EXPECT_EQ(hunter.work[3], 0.0f);
+}
+
+TEST_F(Enemies, CycleShooterAimsItsThreeShotsAtThePlayersPlaceOfUpdate100) {
+  GameObject& shooter = Enemy(3024, 600.0f, 400.0f, 1.0f);
+  shooter.timer = 99, shooter.facing = 1;
+  EXPECT_EQ(ShotFrames(1, 2112), std::vector<int>{1});
+  EXPECT_TRUE(shooter.phase == kPlayerX && shooter.phase2 == kPlayerY && shooter.work[0] == 3.0f);
+  ObjectPool[0].x = 100.0f, shooter.work[0] = 0.0f;
+  EXPECT_EQ(ShotFrames(16, 2112), (std::vector<int>{8, 16}));
+  EXPECT_TRUE(shooter.phase == kPlayerX && shooter.work[0] == 3.0f && shooter.timer == 0);
+  const RecordedCall& last = CallsOf(Call::CreateObject)[0];
+  EXPECT_TRUE(last.Int(3) == 0 && last.Int(4) == kSlot) << testing::PrintToString(last);
+}
+
+TEST_F(Enemies, SpeedStepsOnTheirFramesDriftsAndTheCosineWave) {
+  struct Case {
+    int behaviour, timer, facing;
+    float vx, vy, newVx, newVy;
+    bool movesAfter;  // by the new velocity, else by the old one
+  };
+  const float wave = static_cast<float>(std::cos(0.03) * 2.5);
+  for (const Case& c : std::vector<Case>{
+           {3012, 199, 0, 2, -1, 1, -0.5f, true}, {3012, 799, 0, 2, -1, 1, -0.5f, true},
+           {3027, 399, 0, 2, -1, 2.4f, -1.2f, false}, {3027, 1399, 0, 2, -1, 2.4f, -1.2f, false},
+           {3027, 1599, 0, 2, -1, 2, -1, false}, {3080, 0, 0, 2, 0, 2.02f, 0, false},
+           {3080, 0, 1, -2, 0, -2.02f, 0, false}, {3080, 0, 0, 8, 0, 8, 0, false},
+           {3107, 0, 0, 2.4f, 0, 2.4f, wave, true}}) {
+    SCOPED_TRACE(testing::Message() << c.behaviour << " at " << c.timer + 1);
+    GameObject& enemy = Enemy(c.behaviour, 500.0f, 400.0f, c.vx, c.vy);
+    enemy.timer = c.timer, enemy.facing = c.facing;
+    Frames(1);
+    EXPECT_NEAR(enemy.vx, c.newVx, 1e-5);
+    EXPECT_NEAR(enemy.vy, c.newVy, 1e-5);
+    EXPECT_NEAR(enemy.x, 500.0f + (c.movesAfter ? c.newVx : c.vx), 1e-4);
+    EXPECT_NEAR(enemy.y, 400.0f + (c.movesAfter ? c.newVy : c.vy), 1e-4);
+  }
+}
+
+TEST_F(Enemies, HuntersTurnIntoTheCancelledBulletFadeAtFrame400) {
+  FrameCycle4 = 1;  // a blink frame: the fade is 0 only by the fade-out
+  for (int behaviour : {3054, 3055, 3056}) {
+    GameObject& hunter = Enemy(behaviour, 600.0f, 400.0f);
+    hunter.timer = 399;
+    Frames(1);
+    EXPECT_TRUE(hunter.fade == 0.0f && hunter.behaviour == 4059 && hunter.category == kCategoryEffect) << behaviour;
+  }
+}
+
 TEST_F(Enemies, ModeBoundShotsFireOnlyInTheirModeAndOnlyModes0And1RestartCycles) {
   struct Case {
     int behaviour, mode, frames, shotTemplate;
@@ -109,6 +164,8 @@ TEST_F(Enemies, ModeBoundShotsFireOnlyInTheirModeAndOnlyModes0And1RestartCycles)
                                          {3053, 2, 300, 5019, {}, 300},
                                          {3062, 3, 300, 5019, {}, 300},
                                          {3060, 2, 300, 5014, {}, 300},
+                                         {3060, 0, 300, 5014, {250}, 50},
+                                         {3060, 1, 300, 5014, {150, 300}, 0},
                                          {3054, 0, 40, 5014, {30, 31, 32}, 40},
                                          {3054, 1, 40, 5014, {30, 32, 34}, 40},
                                          {3054, 2, 40, 5014, {}, 40},
