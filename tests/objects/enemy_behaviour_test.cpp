@@ -112,9 +112,9 @@ TEST_F(Enemies, CycleShooterAimsItsThreeShotsAtThePlayersPlaceOfUpdate100) {
   EXPECT_EQ(ShotFrames(1, 2112), std::vector<int>{1});
   EXPECT_TRUE(shooter.phase == kPlayerX && shooter.phase2 == kPlayerY && shooter.work[0] == 3.0f);
   ObjectPool[0].x = 100.0f, shooter.work[0] = 0.0f;
-  EXPECT_EQ(ShotFrames(16, 2112), (std::vector<int>{8, 16}));
+  ASSERT_EQ(ShotFrames(16, 2112), (std::vector<int>{8, 16}));
   EXPECT_TRUE(shooter.phase == kPlayerX && shooter.work[0] == 3.0f && shooter.timer == 0);
-  const RecordedCall& last = CallsOf(Call::CreateObject)[0];
+  const RecordedCall last = CallsOf(Call::CreateObject)[0];
   EXPECT_TRUE(last.Int(3) == 0 && last.Int(4) == kSlot) << testing::PrintToString(last);
 }
 
@@ -148,7 +148,8 @@ TEST_F(Enemies, HuntersTurnIntoTheCancelledBulletFadeAtFrame400) {
     GameObject& hunter = Enemy(behaviour, 600.0f, 400.0f);
     hunter.timer = 399;
     Frames(1);
-    EXPECT_TRUE(hunter.fade == 0.0f && hunter.behaviour == 4059 && hunter.category == kCategoryEffect) << behaviour;
+    EXPECT_TRUE(hunter.fade == 0.0f && hunter.behaviour == 4059 && hunter.category == kCategoryEffect)
+        << behaviour << ": fade " << hunter.fade << ", behaviour " << hunter.behaviour;
   }
 }
 
