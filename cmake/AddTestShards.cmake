@@ -22,11 +22,11 @@ math(EXPR shards "(${count} + ${CASES_PER_SHARD} - 1) / ${CASES_PER_SHARD}")
 if(shards LESS 1)
   set(shards 1)
 endif()
+math(EXPR cost "(${count} + ${shards} - 1) / ${shards} / 3")
 get_filename_component(program ${PROGRAM} NAME)
 set(script "")
 foreach(index RANGE 1 ${shards})
   math(EXPR shard_index "${index} - 1")
-  math(EXPR cost "(${count} + ${shards} - 1) / ${shards} / 3")
   set(name "${program}/${index}of${shards}")
   string(APPEND script "add_test([==[${name}]==] ${command})\n"
          "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] LABELS ${LABEL}"
