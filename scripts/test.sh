@@ -34,11 +34,11 @@ behind=()
 # with the steps in front, whatever its priority.
 trap 'for group in "${behind[@]}"; do kill -- "-$group" 2>/dev/null || true; done
       rm -f "$summary" "$installing" "$behind_log"' EXIT
-# build_behind COMMAND...: a build behind the steps, its output kept for when it fails;
-# $! is its process.
-build_behind() {
+# start_build COMMAND...: a build beside or behind the steps, as COMMAND starts it, its
+# output kept for when it fails; $! is its process.
+start_build() {
   set -m
-  chrt --idle 0 "$@" >>"$behind_log" 2>&1 &
+  "$@" >>"$behind_log" 2>&1 &
   set +m
   behind+=($!)
 }
@@ -50,9 +50,14 @@ wait_behind() {
   echo "test.sh: $2 failed" >&2
   exit 1
 }
-build_behind bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
+# The whole-game test program's own code compiles alike in both builds (the sanitizers
+# watch the game and library it drives): one compiler cache serves both, and the
+# sanitizer build, whose last units these are, takes them from the normal build.
+whole_game_cache="-DVANTOREL_WHOLE_GAME_LAUNCHER=env;CCACHE_DIR=$root/build-objects;CCACHE_BASEDIR=$root"
+whole_game_cache+=";CCACHE_NOHASHDIR=1;CCACHE_DEPEND=1;CCACHE_MAXSIZE=1G;ccache"
+start_build chrt --idle 0 bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF "$whole_game_cache"
 sanitize_build=$!
-bash scripts/build.sh build -DVANTOREL_BENCH=ON --target vantorel install_files with_private_temporary
+bash scripts/build.sh build -DVANTOREL_BENCH=ON "$whole_game_cache" --target vantorel install_files with_private_temporary
 step "what run.sh builds"
 # The game installed from the normal build into a temporary prefix, run from there,
 # removed, and its Debian package: one case of the summary; a failure fails the command
@@ -73,9 +78,10 @@ tally="$root/build/tests-tally"
 # that a case leaning on what another left fails; VANTOREL_TEST_SEED=<seed> repeats it.
 seed=${VANTOREL_TEST_SEED:-$((RANDOM % 99999 + 1))}
 echo "test.sh: the cases' order is shuffled by seed $seed"
-# run_tests BUILD CTEST_OPTIONS...: the tests of BUILD that the options choose. A test runs
-# on each core, so each draws its frames with two threads: the tiles are still drawn side
-# by side, and the cores are not shared out among eight times as many threads. The tests
+# run_tests BUILD JOBS CTEST_OPTIONS...: the tests of BUILD that the options choose, JOBS
+# at a time. A test runs on each core, so each draws its frames with two threads: the
+# tiles are still drawn side by side, and the cores are not shared out among eight times
+# as many threads. The tests
 # run with a /tmp and /run/user of their own, which nothing of theirs may outlast: the
 # machine's /tmp never sees their files, and a test that leaves one (a lock folder, a
 # scratch folder) fails the command. glibc's malloc gives its heap huge pages (the
@@ -87,13 +93,13 @@ echo "test.sh: the cases' order is shuffled by seed $seed"
 # the tests left to $left.
 left=""
 run_tests() {
-  local build=$1 temporary="$root/$1/tests-temporary" clone kept
-  shift
+  local build=$1 test_jobs=$2 temporary="$root/$1/tests-temporary" clone kept
+  shift 2
   rm -rf "$temporary"
   (cd "$build" && ASAN_OPTIONS=detect_leaks=1:clear_shadow_mmap_threshold=1099511627776 \
      UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 GLIBC_TUNABLES=glibc.malloc.hugetlb=1 \
      GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" VANTOREL_TEST_TALLY="$tally" \
-     tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$jobs" "$@") |
+     tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$test_jobs" "$@") |
     tee -a "$summary" || status=$?
   # The clone's own path, where it lies under /tmp, is kept for the tests at its place.
   clone=$(realpath "$build")
@@ -106,15 +112,27 @@ run_tests() {
 # nothing in them that the other tests under the sanitizers do not reach (see
 # tests/e2e/CMakeLists.txt), with the checks of what they leave (labelled twice); then
 # every other test under the sanitizers.
-run_tests build -L '^(long|twice)$'
+run_tests build "$jobs" -L '^(long|twice)$'
 step "the long whole-game runs, optimised"
 wait_behind "$sanitize_build" "the sanitizer build"
 step "the rest of the sanitizer build"
-# The fuzz targets' build, behind the tests under the sanitizers.
-build_behind bash scripts/build_fuzz.sh
+# The fuzz targets' build beside the tests under the sanitizers, on a quarter of the cores
+# at the same priority, and the tests on the rest. Eight instrumented whole-game runs
+# faulting in fresh pages at once slow each other most (in this kind of virtual machine a
+# page fault costs more the more processes take one at once); with two of the cores
+# compiling, the tests and the build beside them took a tenth less processor time, and the
+# two ended 15 s sooner than the tests on every core with the build behind them. Under 4
+# cores the build goes behind the tests: a core of its own would stand idle once it is
+# done.
+fuzz_jobs=$((jobs / 4))
+if ((fuzz_jobs > 0)); then
+  start_build env CMAKE_BUILD_PARALLEL_LEVEL="$fuzz_jobs" bash scripts/build_fuzz.sh
+else
+  start_build chrt --idle 0 bash scripts/build_fuzz.sh
+fi
 fuzz_build=$!
-run_tests build-sanitize -LE '^long$'
-step "the tests under the sanitizers"
+run_tests build-sanitize $((jobs - fuzz_jobs)) -LE '^long$'
+step "the tests under the sanitizers, and the fuzz build beside them"
 
 # The cases skipped and why (those that need root or another user, run as anyone else),
 # then the summary, in cases: each test program's own count from the tally, a CTest test
