@@ -1,7 +1,8 @@
 # Debian's hardening in the normal build, which the package is made from: what
 # dpkg-buildflags adds to each kind of flags with hardening on over off (fortify, the
 # strong stack protector, format checks, relro and bind now; PIE is the compiler's
-# default). The sanitizer and fuzz builds are for tests alone.
+# default). The sanitizer and fuzz builds are for tests alone: there only the test
+# programs' own code is compiled with it, as in the normal build.
 function(vantorel_dpkg_buildflags kind hardening out)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=${hardening}
                           dpkg-buildflags --get ${kind}
@@ -11,32 +12,41 @@ function(vantorel_dpkg_buildflags kind hardening out)
 endfunction()
 set(VANTOREL_HARDENING_COMPILE)
 set(VANTOREL_HARDENING_LINK)
-if(NOT VANTOREL_SANITIZE AND NOT VANTOREL_FUZZ)
-  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-    vantorel_dpkg_buildflags(${kind} +all hardened)
-    vantorel_dpkg_buildflags(${kind} -all plain)
-    if(plain)
-      list(REMOVE_ITEM hardened ${plain})
-    endif()
-    if(kind STREQUAL LDFLAGS)
-      list(APPEND VANTOREL_HARDENING_LINK ${hardened})
-    else()
-      list(APPEND VANTOREL_HARDENING_COMPILE ${hardened})
-    endif()
-  endforeach()
-  # The standard library's own checks (an index past a container's end ends the
-  # program): the longest whole-game runs are tested in this build, not under the
-  # sanitizers, and a frame costs the same with them.
-  list(APPEND VANTOREL_HARDENING_COMPILE -D_GLIBCXX_ASSERTIONS)
+foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+  vantorel_dpkg_buildflags(${kind} +all hardened)
+  vantorel_dpkg_buildflags(${kind} -all plain)
+  if(plain)
+    list(REMOVE_ITEM hardened ${plain})
+  endif()
+  if(kind STREQUAL LDFLAGS)
+    list(APPEND VANTOREL_HARDENING_LINK ${hardened})
+  else()
+    list(APPEND VANTOREL_HARDENING_COMPILE ${hardened})
+  endif()
+endforeach()
+# The standard library's own checks (an index past a container's end ends the
+# program): the longest whole-game runs are tested in the normal build, not under the
+# sanitizers, and a frame costs the same with them.
+list(APPEND VANTOREL_HARDENING_COMPILE -D_GLIBCXX_ASSERTIONS)
+set(VANTOREL_INSTRUMENTED FALSE)
+if(VANTOREL_SANITIZE OR VANTOREL_FUZZ)
+  set(VANTOREL_INSTRUMENTED TRUE)
 endif()
 
 # Compiler settings shared by every target, the hardening above among them.
-#   vantorel_flags(target)        warnings, exact floating point
-#   vantorel_flags(target SJIS)   and narrow literals compiled to Shift-JIS bytes
+#   vantorel_flags(target)                  warnings, exact floating point
+#   vantorel_flags(target SJIS)             and narrow literals compiled to Shift-JIS bytes
+#   vantorel_flags(target UNINSTRUMENTED)   compiled as in the normal build whatever the
+#                                           build, linked with its sanitizers' runtime
 function(vantorel_flags target)
-  cmake_parse_arguments(ARG "SJIS" "" "" ${ARGN})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math ${VANTOREL_HARDENING_COMPILE})
-  target_link_options(${target} PRIVATE ${VANTOREL_HARDENING_LINK})
+  cmake_parse_arguments(ARG "SJIS;UNINSTRUMENTED" "" "" ${ARGN})
+  target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+  if(NOT VANTOREL_INSTRUMENTED OR ARG_UNINSTRUMENTED)
+    target_compile_options(${target} PRIVATE ${VANTOREL_HARDENING_COMPILE})
+  endif()
+  if(NOT VANTOREL_INSTRUMENTED)
+    target_link_options(${target} PRIVATE ${VANTOREL_HARDENING_LINK})
+  endif()
   if(ARG_SJIS)
     target_compile_options(${target} PRIVATE -finput-charset=UTF-8)
     # clang only knows UTF-8 as execution character set; it builds just the fuzz
@@ -47,7 +57,9 @@ function(vantorel_flags target)
       message(FATAL_ERROR "Shift-JIS literals need g++ (-fexec-charset=CP932)")
     endif()
   endif()
-  if(VANTOREL_FUZZ)
+  if(ARG_UNINSTRUMENTED AND VANTOREL_INSTRUMENTED)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined -fuse-ld=lld)
+  elseif(VANTOREL_FUZZ)
     # Every library object carries the fuzzer's coverage counters; any sanitizer report
     # ends the run, so that undefined behaviour fails fuzzing like a crash does. Line
     # tables (-g1) are all a report's stack needs; -O1 and lld as for the sanitizer build.

@@ -57,17 +57,18 @@ function(vantorel_test_folder name label)
                  ${PROJECT_SOURCE_DIR}/tests/support/process_temporary_folder.cpp
                  ${PROJECT_SOURCE_DIR}/tests/support/case_tally.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
-  vantorel_flags(${name} SJIS)
+  # Under the sanitizers every test's own code is built as in the normal build: the
+  # sanitizers watch the game and the library the tests drive (their runtime still
+  # checks every access those make, whoever allocated the memory); instrumented, the
+  # tests' own code was half of the sanitizer build's time for the test programs and the
+  # whole-game checks a fifth of the runs' time.
+  vantorel_flags(${name} SJIS UNINSTRUMENTED)
   vantorel_unity(${name})
   # Line tables are all a failed check's stack needs; full debug information is a third
   # of the test programs' compile time. A unit test's own code is not where its time
   # goes, but its optimisation is most of the compile time: -O0 (the code under test
   # keeps -O2). Whole-game runs read frames back and check them pixel by pixel: their
-  # checks keep -O2. Under the sanitizers every test's own code is built as in the normal
-  # build: the sanitizers watch the game and the library the tests drive (their runtime
-  # still checks every access those make, whoever allocated the memory); instrumented,
-  # the tests' own code was half of the sanitizer build's time for the test programs and
-  # the whole-game checks a fifth of the runs' time.
+  # checks keep -O2.
   target_compile_options(${name} PRIVATE -g1)
   if(ARG_WHOLE_GAME)
     target_compile_options(${name} PRIVATE -O2)
@@ -77,10 +78,12 @@ function(vantorel_test_folder name label)
   # A test program starts once a suite or a whole-game test: linked at a fixed address,
   # it has no relocations of its own to apply at each start.
   target_link_options(${name} PRIVATE -no-pie)
-  if(VANTOREL_SANITIZE)
-    target_compile_options(${name} PRIVATE -fno-sanitize=all)
-  endif()
   if(ARG_WHOLE_GAME)
+    # Its objects are the same in every build folder: where the builds are given one
+    # compiler cache, the second build takes them from the first.
+    if(VANTOREL_WHOLE_GAME_LAUNCHER)
+      set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${VANTOREL_WHOLE_GAME_LAUNCHER}")
+    endif()
     include(GoogleTest)
     gtest_discover_tests(${name} PROPERTIES LABELS ${label} TIMEOUT ${VANTOREL_TEST_TIME_LIMIT} DISCOVERY_TIMEOUT 60)
     return()

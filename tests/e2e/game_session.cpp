@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/build_places.h"
 #include "../support/call_recorder.h"
 #include "../support/save_frame.h"
 #include "../support/scripted_input.h"
@@ -65,7 +66,7 @@ void StartAfresh() {
 GameSession::GameSession() {
   // The generated pictures, sounds and music are shared; "data" itself is the
   // session's own, since the game writes into it.
-  const std::filesystem::path shared = std::filesystem::path(E2E_DATA_DIR) / "data";
+  const std::filesystem::path shared = std::filesystem::path(build_places::kGeneratedData) / "data";
   std::filesystem::create_directory(scratch_.path() / "data");
   for (const char* folder : {"image011", "se", "bgm"}) {
     std::filesystem::create_directory_symlink(shared / folder, scratch_.path() / "data" / folder);

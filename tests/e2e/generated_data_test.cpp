@@ -9,11 +9,12 @@
 #include <iterator>
 #include <string>
 
+#include "../support/build_places.h"
 #include "core/resource_table.h"
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(E2E_DATA_DIR) / "data";
+const std::filesystem::path kData = std::filesystem::path(build_places::kGeneratedData) / "data";
 
 std::string Head(const std::filesystem::path& file, std::size_t bytes) {
   std::ifstream in(file, std::ios::binary);

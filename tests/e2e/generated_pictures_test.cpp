@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/build_places.h"
 #include "canvas.h"
 #include "cell_roles.h"
 #include "core/new_game.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-const std::filesystem::path kPictures = std::filesystem::path(E2E_DATA_DIR) / "data" / "image011";
+const std::filesystem::path kPictures = std::filesystem::path(build_places::kGeneratedData) / "data" / "image011";
 
 std::vector<std::string> g_texts;
 

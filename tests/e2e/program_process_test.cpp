@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/build_places.h"
 #include "../support/scratch_directory.h"
 #include "../support/wait_until.h"
 
@@ -55,7 +56,8 @@ Child StartProgram(const std::string& machine, const std::string& locks, const c
     for (const auto& [name, value] : variables) {
       value.empty() ? unsetenv(name) : setenv(name, value.c_str(), 1);
     }
-    execl(PRIVATE_TEMPORARY_RUNNER, PRIVATE_TEMPORARY_RUNNER, machine.c_str(), E2E_DATA_DIR, "--", GAME_PROGRAM,
+    execl(build_places::kPrivateTemporaryRunner, build_places::kPrivateTemporaryRunner, machine.c_str(),
+          build_places::kGeneratedData, "--", build_places::kGameProgram,
           static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -93,7 +95,7 @@ std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(tex
 class ProgramProcess : public testing::Test {
  protected:
   ProgramProcess() : machine_((scratch_.path() / "machine").string()), locks_((scratch_.path() / "locks").string()) {
-    std::filesystem::create_directory_symlink(std::filesystem::path(E2E_DATA_DIR) / "data", scratch_.path() / "data");
+    std::filesystem::create_directory_symlink(std::filesystem::path(build_places::kGeneratedData) / "data", scratch_.path() / "data");
     std::filesystem::create_directory(locks_);
     std::filesystem::permissions(locks_, std::filesystem::perms::owner_all);  // else not used for locks
   }
@@ -259,7 +261,7 @@ class XServer {
     if (pid_ == 0) {
       dup2(number[1], 3);
       dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
-      execl(PRIVATE_TEMPORARY_RUNNER, PRIVATE_TEMPORARY_RUNNER, machine.c_str(), "--", "/usr/bin/env", "Xvfb",
+      execl(build_places::kPrivateTemporaryRunner, build_places::kPrivateTemporaryRunner, machine.c_str(), "--", "/usr/bin/env", "Xvfb",
             "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24", static_cast<char*>(nullptr));
       _exit(127);
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "../support/build_places.h"
 #include "cell_roles.h"
 #include "core/resource_table.h"
 #include "picture_words.h"
@@ -42,7 +43,7 @@ void CheckEveryRowShownIsMet() {
   int runs = 0;
   for (auto [folder, info] : TestsNamed(kWholeGameRuns)) {
     std::replace(folder.begin(), folder.end(), '/', '_');
-    const std::filesystem::path file = std::filesystem::path(GAME_TEST_FRAME_DIR) / folder / kShownRowsFile;
+    const std::filesystem::path file = std::filesystem::path(build_places::kTestFrames) / folder / kShownRowsFile;
     std::error_code missing;
     if (std::filesystem::last_write_time(file, missing) < built || missing) continue;
     std::ifstream in(file);

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "../support/build_places.h"
 #include "canvas.h"
 #include "placeholder_art.h"
 #include "png_file.h"
@@ -66,7 +67,7 @@ const CellFacts& FactsOfCell(const PictureFile& picture, int cell) {
   static std::string readName;
   static Canvas read(0, 0, {});
   if (readName != picture.name) {
-    const std::filesystem::path file = std::filesystem::path(E2E_DATA_DIR) / "data" / "image011" / picture.name;
+    const std::filesystem::path file = std::filesystem::path(build_places::kGeneratedData) / "data" / "image011" / picture.name;
     readName = ReadPngFile(file.string(), read) ? picture.name : "";
     EXPECT_FALSE(readName.empty()) << file;
   }

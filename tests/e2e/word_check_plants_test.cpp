@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/build_places.h"
 #include "core/animation.h"
 #include "page_tour.h"
 #include "picture_words.h"
@@ -26,7 +27,7 @@ class WordCheckPlants : public PresentationFrames {
 
   static Canvas Generated(const PictureFile& picture) {
     Canvas canvas(0, 0, {});
-    EXPECT_TRUE(ReadPngFile((std::filesystem::path(E2E_DATA_DIR) / "data" / "image011" / picture.name).string(), canvas));
+    EXPECT_TRUE(ReadPngFile((std::filesystem::path(build_places::kGeneratedData) / "data" / "image011" / picture.name).string(), canvas));
     return canvas;
   }
 

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/build_places.h"
 #include "core/resource_table.h"
 #include "label_free_figures.h"
 #include "recorded_runs.h"
@@ -79,7 +80,7 @@ Seen TourRecords() {
   Seen seen;
   const auto built = std::filesystem::last_write_time("/proc/self/exe");
   for (const auto& [name, info] : TestsNamed(kTourTests)) {
-    const std::filesystem::path folder = std::filesystem::path(GAME_TEST_FRAME_DIR) / name;
+    const std::filesystem::path folder = std::filesystem::path(build_places::kTestFrames) / name;
     std::error_code missing;
     if (std::filesystem::last_write_time(folder / kWordsSeenFile, missing) < built || missing) {
       seen.notRun.push_back(name);

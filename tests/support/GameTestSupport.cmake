@@ -19,5 +19,10 @@ function(vantorel_wrap_game_calls target)
     endforeach()
   endforeach()
   target_link_libraries(${target} PRIVATE game_data)
-  target_compile_definitions(${target} PRIVATE GAME_TEST_FRAME_DIR="${CMAKE_BINARY_DIR}/test-frames")
+  # The build folder's places in a source of their own (see build_places.h); the data
+  # for the whole-game runs is generated in tests/e2e.
+  set(places ${game_test_support_dir}/build_places.cpp)
+  target_sources(${target} PRIVATE ${places})
+  set_source_files_properties(${places} PROPERTIES COMPILE_DEFINITIONS
+    "TEST_FRAMES=\"${CMAKE_BINARY_DIR}/test-frames\";GENERATED_DATA=\"${CMAKE_BINARY_DIR}/tests/e2e/generated\";GAME_PROGRAM=\"$<TARGET_FILE:vantorel>\";PRIVATE_TEMPORARY_RUNNER=\"$<TARGET_FILE:with_private_temporary>\"")
 endfunction()

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "build_places.h"
 #include "call_recorder.h"
 #include "canvas.h"
 #include "core/library_lock.h"
@@ -35,7 +36,7 @@ std::filesystem::path TestFrameFolder() {
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  const std::filesystem::path folder = std::filesystem::path(GAME_TEST_FRAME_DIR) / name;
+  const std::filesystem::path folder = std::filesystem::path(build_places::kTestFrames) / name;
   static std::filesystem::path emptied;
   if (emptied != folder) {
     std::filesystem::remove_all(folder);
