@@ -131,7 +131,7 @@ else
   start_build chrt --idle 0 bash scripts/build_fuzz.sh
 fi
 fuzz_build=$!
-run_tests build-sanitize $((jobs - fuzz_jobs)) -LE '^long$'
+run_tests build-sanitize $((jobs - fuzz_jobs)) -LE '^(long|in_shards)$'
 step "the tests under the sanitizers, and the fuzz build beside them"
 
 # The cases skipped and why (those that need root or another user, run as anyone else),
