@@ -111,7 +111,8 @@ run_tests() {
 # The longest whole-game runs (labelled long), optimised, where the sanitizers would find
 # nothing in them that the other tests under the sanitizers do not reach (see
 # tests/e2e/CMakeLists.txt), with the checks of what they leave (labelled twice); then
-# every other test under the sanitizers.
+# every other test under the sanitizers, the short whole-game tests in shards of them
+# (their one-by-one registrations are labelled in_shards).
 run_tests build "$jobs" -L '^(long|twice)$'
 step "the long whole-game runs, optimised"
 wait_behind "$sanitize_build" "the sanitizer build"
