@@ -55,6 +55,7 @@ TEST_F(BulletAndEffectSweep, EveryTemplateWritesWhatItsTablesSay) {
   const BulletAndEffectFixture fixture = ReadBulletAndEffectFixture();
   const Words& call = fixture.setup.at("call");
   const std::vector<GameObject> start = Snapshot();
+  std::vector<GameObject> before;
   std::set<int> seen;
   for (const std::string& stageWord : fixture.setup.at("stages")) {
     for (const std::string& facingWord : fixture.setup.at("facings")) {
@@ -66,7 +67,7 @@ TEST_F(BulletAndEffectSweep, EveryTemplateWritesWhatItsTablesSay) {
         std::memcpy(ObjectPool, start.data(), sizeof ObjectPool);
         ForgetFreeSlotHint();
         Prepare(fixture, std::stoi(stageWord));
-        const std::vector<GameObject> before = Snapshot();
+        SnapshotInto(before);
         const std::vector<GameObject*> made =
             Create(templateId, std::stoi(call[0]), std::stoi(call[1]), facing, std::stoi(call[2]));
         SCOPED_TRACE(key + " facing " + facingWord + " stage " + stageWord);

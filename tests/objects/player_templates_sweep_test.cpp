@@ -88,7 +88,7 @@ class PlayerTemplateSweep : public PoolFixture {
 
   void Check(const Case& c, int x, int y) {
     Prepare(c);
-    const std::vector<GameObject> before = Snapshot();
+    SnapshotInto(before_);
     CreateObject(c.templateId, x, y, std::stoi(c.call.at("arg")), std::stoi(c.call.at("parent")));
     const std::vector<int> slots = TakeSlotLog();
     ASSERT_EQ(slots.size(), c.records.size());
@@ -111,10 +111,12 @@ class PlayerTemplateSweep : public PoolFixture {
     EXPECT_EQ(maxima.empty() ? "-" : maxima, c.call.at("maxima"));
     int changed = 0;
     for (int slot = 0; slot < kPoolSize; ++slot) {
-      changed += std::memcmp(&before[slot], &ObjectPool[slot], sizeof(GameObject)) != 0;
+      changed += std::memcmp(&before_[slot], &ObjectPool[slot], sizeof(GameObject)) != 0;
     }
     EXPECT_EQ(changed, static_cast<int>(std::set<int>(slots.begin(), slots.end()).size()));
   }
+
+  std::vector<GameObject> before_;  // the pool before the call, its storage kept from case to case
 };
 
 TEST_F(PlayerTemplateSweep, EveryTemplateWritesWhatItsTablesSay) {

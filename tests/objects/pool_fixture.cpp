@@ -46,6 +46,8 @@ std::vector<int> PoolFixture::TakeSlotLog() { return std::exchange(slotLog, {});
 
 std::vector<GameObject> PoolFixture::Snapshot() const { return {std::begin(ObjectPool), std::end(ObjectPool)}; }
 
+void PoolFixture::SnapshotInto(std::vector<GameObject>& into) const { into.assign(std::begin(ObjectPool), std::end(ObjectPool)); }
+
 GameObject ResetValues() {
   GameObject record{};
   record.x = record.y = -100.0f;

@@ -19,6 +19,9 @@ class PoolFixture : public ::testing::Test {
   std::vector<int> TakeSlotLog();
   // A copy of the whole pool, to compare after a call.
   std::vector<GameObject> Snapshot() const;
+  // The same into `into`, keeping its storage: a sweep takes one a case, and under the
+  // sanitizers a fresh block of the pool's size is paged in anew each time.
+  void SnapshotInto(std::vector<GameObject>& into) const;
 };
 
 // A record as CreateObject's records start: the reset values.
