@@ -81,16 +81,15 @@ echo "test.sh: the cases' order is shuffled by seed $seed"
 # run_tests BUILD JOBS CTEST_OPTIONS...: the tests of BUILD that the options choose, JOBS
 # at a time. A test runs on each core, so each draws its frames with two threads: the
 # tiles are still drawn side by side, and the cores are not shared out among eight times
-# as many threads. The tests
-# run with a /tmp and /run/user of their own, which nothing of theirs may outlast: the
-# machine's /tmp never sees their files, and a test that leaves one (a lock folder, a
-# scratch folder) fails the command. glibc's malloc gives its heap huge pages (the
-# sanitizers' allocator does not read that setting): faulted in 4 KB at a time, the
-# pictures and frames of an optimised whole-game run cost a third of its time. The address
-# sanitizer zeroes the shadow of a large block by writing it, not by mapping it afresh:
-# the same shadow, with fewer page faults and no flush of the other threads' address
-# translations at each block (about a fourteenth of the whole-game runs' time). Adds what
-# the tests left to $left.
+# as many threads. The tests run with a /tmp and /run/user of their own, which nothing of
+# theirs may outlast: the machine's /tmp never sees their files, and a test that leaves
+# one (a lock folder, a scratch folder) fails the command. glibc's malloc gives its heap
+# huge pages (the sanitizers' allocator does not read that setting): faulted in 4 KB at a
+# time, the pictures and frames of an optimised whole-game run cost a third of its time.
+# The address sanitizer zeroes the shadow of a large block by writing it, not by mapping
+# it afresh: the same shadow, with fewer page faults and no flush of the other threads'
+# address translations at each block (about a fourteenth of the whole-game runs' time).
+# Adds what the tests left to $left.
 left=""
 run_tests() {
   local build=$1 test_jobs=$2 temporary="$root/$1/tests-temporary" clone kept
