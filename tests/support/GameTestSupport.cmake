@@ -23,6 +23,7 @@ function(vantorel_wrap_game_calls target)
   # for the whole-game runs is generated in tests/e2e.
   set(places ${game_test_support_dir}/build_places.cpp)
   target_sources(${target} PRIVATE ${places})
-  set_source_files_properties(${places} PROPERTIES COMPILE_DEFINITIONS
-    "TEST_FRAMES=\"${CMAKE_BINARY_DIR}/test-frames\";GENERATED_DATA=\"${CMAKE_BINARY_DIR}/tests/e2e/generated\";GAME_PROGRAM=\"$<TARGET_FILE:vantorel>\";PRIVATE_TEMPORARY_RUNNER=\"$<TARGET_FILE:with_private_temporary>\"")
+  set(definitions TEST_FRAMES="${CMAKE_BINARY_DIR}/test-frames" GENERATED_DATA="${CMAKE_BINARY_DIR}/tests/e2e/generated"
+      GAME_PROGRAM="$<TARGET_FILE:vantorel>" PRIVATE_TEMPORARY_RUNNER="$<TARGET_FILE:with_private_temporary>")
+  set_source_files_properties(${places} PROPERTIES COMPILE_DEFINITIONS "${definitions}")
 endfunction()
