@@ -5,8 +5,8 @@
 #   vantorel_time_limit(variable seconds): `seconds` on this machine, in `variable`.
 # The processors this build may use (nproc follows the affinity a run is given, as
 # taskset gives it; the host's count does not).
-execute_process(COMMAND nproc OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-math(EXPR VANTOREL_TEST_TIME_SCALE "(8 + ${cores} - 1) / ${cores}")
+execute_process(COMMAND nproc OUTPUT_VARIABLE VANTOREL_TEST_CORES OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+math(EXPR VANTOREL_TEST_TIME_SCALE "(8 + ${VANTOREL_TEST_CORES} - 1) / ${VANTOREL_TEST_CORES}")
 function(vantorel_time_limit variable seconds)
   math(EXPR limit "${seconds} * ${VANTOREL_TEST_TIME_SCALE}")
   set(${variable} ${limit} PARENT_SCOPE)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test under the address and
 # undefined-behaviour sanitizers but the longest whole-game runs, which run optimised,
-# then a short run of every fuzz target. Ends with one summary line of the test counts.
+# with a short run of every fuzz target among them. Ends with one summary line of the
+# test counts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,8 +17,13 @@ step() {
 summary=$(mktemp)
 installing=$(mktemp)
 
-# The steps go one after another on every core, and the builds the later steps need go on
-# behind them at the lowest priority (SCHED_IDLE): a build behind takes a core only while
+# The whole-game test program's own code compiles alike in both builds (the sanitizers
+# watch the game and library it drives): one compiler cache serves both, and the
+# sanitizer build, whose last units these are, takes them from the normal build.
+whole_game_cache="-DVANTOREL_WHOLE_GAME_LAUNCHER=env;CCACHE_DIR=$root/build-objects;CCACHE_BASEDIR=$root"
+whole_game_cache+=";CCACHE_NOHASHDIR=1;CCACHE_DEPEND=1;CCACHE_MAXSIZE=1G;ccache"
+# The steps go one after another on every core, and the sanitizer build the later steps
+# need goes on behind them at the lowest priority (SCHED_IDLE): it takes a core only while
 # the step in front leaves it idle, at the end of a build (its last links, the game's
 # data) or of a run of tests (the last long tests). The step in front loses a little (the
 # caches and the memory bus are shared), the command gains a fifth. The normal build makes
@@ -27,35 +33,17 @@ installing=$(mktemp)
 # builds, and the runner the install test starts the program with: the install test then
 # installs from just what the README's quick route builds.
 behind_log=$(mktemp)
-behind=()
-# A build behind is a process group of its own (started under job control), ended with
+# The build behind is a process group of its own (started under job control), ended with
 # the command however it ends. It stays in the command's session: where the kernel groups
 # processes by session for scheduling, a session of its own would share the cores fairly
 # with the steps in front, whatever its priority.
-trap 'for group in "${behind[@]}"; do kill -- "-$group" 2>/dev/null || true; done
+sanitize_build=""
+trap 'if [[ -n $sanitize_build ]]; then kill -- "-$sanitize_build" 2>/dev/null || true; fi
       rm -f "$summary" "$installing" "$behind_log"' EXIT
-# start_build COMMAND...: a build beside or behind the steps, as COMMAND starts it, its
-# output kept for when it fails; $! is its process.
-start_build() {
-  set -m
-  "$@" >>"$behind_log" 2>&1 &
-  set +m
-  behind+=($!)
-}
-# wait_behind PID WHAT: waits for a build behind; a failed one ends the command with its
-# output.
-wait_behind() {
-  wait "$1" && return
-  cat "$behind_log" >&2
-  echo "test.sh: $2 failed" >&2
-  exit 1
-}
-# The whole-game test program's own code compiles alike in both builds (the sanitizers
-# watch the game and library it drives): one compiler cache serves both, and the
-# sanitizer build, whose last units these are, takes them from the normal build.
-whole_game_cache="-DVANTOREL_WHOLE_GAME_LAUNCHER=env;CCACHE_DIR=$root/build-objects;CCACHE_BASEDIR=$root"
-whole_game_cache+=";CCACHE_NOHASHDIR=1;CCACHE_DEPEND=1;CCACHE_MAXSIZE=1G;ccache"
-start_build chrt --idle 0 bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF "$whole_game_cache"
+set -m
+chrt --idle 0 bash scripts/build.sh build-sanitize -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF \
+  -DVANTOREL_FUZZ_RUNS=ON "$whole_game_cache" >"$behind_log" 2>&1 &
+set +m
 sanitize_build=$!
 bash scripts/build.sh build -DVANTOREL_BENCH=ON "$whole_game_cache" --target vantorel install_files with_private_temporary
 step "what run.sh builds"
@@ -111,28 +99,20 @@ run_tests() {
 # nothing in them that the other tests under the sanitizers do not reach (see
 # tests/e2e/CMakeLists.txt), with the checks of what they leave (labelled twice); then
 # every other test under the sanitizers, the short whole-game tests in shards of them
-# (their one-by-one registrations are labelled in_shards).
+# (their one-by-one registrations are labelled in_shards). The fuzz targets' build and
+# runs are tests of the sanitizer build (tests/scripts/CMakeLists.txt): ctest fits them
+# among the others, the build beside the tests on a quarter of the cores from the start,
+# each run as cores come free, where built after the tests they left cores idle twice.
 run_tests build "$jobs" -L '^(long|twice)$'
 step "the long whole-game runs, optimised"
-wait_behind "$sanitize_build" "the sanitizer build"
-step "the rest of the sanitizer build"
-# The fuzz targets' build beside the tests under the sanitizers, on a quarter of the cores
-# at the same priority, and the tests on the rest. Eight instrumented whole-game runs
-# faulting in fresh pages at once slow each other most (in this kind of virtual machine a
-# page fault costs more the more processes take one at once); with two of the cores
-# compiling, the tests and the build beside them took a tenth less processor time, and the
-# two ended 15 s sooner than the tests on every core with the build behind them. Under 4
-# cores the build goes behind the tests: a core of its own would stand idle once it is
-# done.
-fuzz_jobs=$((jobs / 4))
-if ((fuzz_jobs > 0)); then
-  start_build env CMAKE_BUILD_PARALLEL_LEVEL="$fuzz_jobs" bash scripts/build_fuzz.sh
-else
-  start_build chrt --idle 0 bash scripts/build_fuzz.sh
+if ! wait "$sanitize_build"; then
+  cat "$behind_log" >&2
+  echo "test.sh: the sanitizer build failed" >&2
+  exit 1
 fi
-fuzz_build=$!
-run_tests build-sanitize $((jobs - fuzz_jobs)) -LE '^(long|in_shards)$'
-step "the tests under the sanitizers, and the fuzz build beside them"
+step "the rest of the sanitizer build"
+run_tests build-sanitize "$jobs" -LE '^(long|in_shards)$'
+step "the tests under the sanitizers, and the fuzz targets built and run among them"
 
 # The cases skipped and why (those that need root or another user, run as anyone else),
 # then the summary, in cases: each test program's own count from the tally, a CTest test
@@ -161,10 +141,5 @@ if ((status != 0)); then
   summarise
   exit "$status"
 fi
-
-wait_behind "$fuzz_build" "the fuzz build"
-step "the rest of the fuzz build"
-bash scripts/fuzz.sh 8
-step "the fuzz targets run"
 
 summarise
