@@ -39,6 +39,33 @@ function(vantorel_folder_library name)
   endif()
 endfunction()
 
+# A test program's own code. Under the sanitizers it is built as in the normal build:
+# the sanitizers watch the game and the library the tests drive (their runtime still
+# checks every access those make, whoever allocated the memory); instrumented, the tests'
+# own code was half of the sanitizer build's time for the test programs and the
+# whole-game checks a fifth of the runs' time.
+#   vantorel_test_code_flags(target whole_game)
+function(vantorel_test_code_flags target whole_game)
+  vantorel_flags(${target} SJIS UNINSTRUMENTED)
+  vantorel_unity(${target})
+  # Line tables are all a failed check's stack needs; full debug information is a third
+  # of the test programs' compile time. A unit test's own code is not where its time
+  # goes, but its optimisation is most of the compile time: -O0 (the code under test
+  # keeps -O2). Whole-game runs read frames back and check them pixel by pixel: their
+  # checks keep -O2.
+  target_compile_options(${target} PRIVATE -g1)
+  if(whole_game)
+    target_compile_options(${target} PRIVATE -O2)
+    # Their objects are the same in every build folder: where the builds are given one
+    # compiler cache, the second build takes them from the first.
+    if(VANTOREL_WHOLE_GAME_LAUNCHER)
+      set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${VANTOREL_WHOLE_GAME_LAUNCHER}")
+    endif()
+  else()
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # One test executable per subsystem: every .cpp in the folder, registered with CTest
 # under the given label, one CTest test per shard of about 50 cases: under the
 # sanitizers a test program's start and its leak check at the end cost a second and a
@@ -46,44 +73,30 @@ endfunction()
 # a process a suite made the unit tests cost three fifths more. WHOLE_GAME: whole-game
 # runs, each test registered on its own (long enough to run side by side).
 function(vantorel_test_folder name label)
-  cmake_parse_arguments(ARG "WHOLE_GAME" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE_GAME" "" "LINK;HARNESS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  list(TRANSFORM ARG_HARNESS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  list(REMOVE_ITEM sources ${ARG_HARNESS})
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/end_on_signals.cpp
                  ${PROJECT_SOURCE_DIR}/tests/support/headless_drivers.cpp
                  ${PROJECT_SOURCE_DIR}/tests/support/private_lock_folders.cpp
                  ${PROJECT_SOURCE_DIR}/tests/support/process_temporary_folder.cpp
                  ${PROJECT_SOURCE_DIR}/tests/support/case_tally.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
-  # Under the sanitizers every test's own code is built as in the normal build: the
-  # sanitizers watch the game and the library the tests drive (their runtime still
-  # checks every access those make, whoever allocated the memory); instrumented, the
-  # tests' own code was half of the sanitizer build's time for the test programs and the
-  # whole-game checks a fifth of the runs' time.
-  vantorel_flags(${name} SJIS UNINSTRUMENTED)
-  vantorel_unity(${name})
-  # Line tables are all a failed check's stack needs; full debug information is a third
-  # of the test programs' compile time. A unit test's own code is not where its time
-  # goes, but its optimisation is most of the compile time: -O0 (the code under test
-  # keeps -O2). Whole-game runs read frames back and check them pixel by pixel: their
-  # checks keep -O2.
-  target_compile_options(${name} PRIVATE -g1)
-  if(ARG_WHOLE_GAME)
-    target_compile_options(${name} PRIVATE -O2)
-  else()
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
+  vantorel_test_code_flags(${name} ${ARG_WHOLE_GAME})
   # A test program starts once a suite or a whole-game test: linked at a fixed address,
   # it has no relocations of its own to apply at each start.
   target_link_options(${name} PRIVATE -no-pie)
   if(ARG_WHOLE_GAME)
-    # Its objects are the same in every build folder: where the builds are given one
-    # compiler cache, the second build takes them from the first.
-    if(VANTOREL_WHOLE_GAME_LAUNCHER)
-      set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${VANTOREL_WHOLE_GAME_LAUNCHER}")
-    endif()
+    # HARNESS: the sources a whole-game run drives the game with, which the frame
+    # benchmark runs it with too: compiled once, into ${name}_harness, for both.
+    add_library(${name}_harness OBJECT ${ARG_HARNESS})
+    target_link_libraries(${name}_harness PUBLIC ${ARG_LINK} GTest::gtest)
+    vantorel_test_code_flags(${name}_harness TRUE)
+    target_link_libraries(${name} PRIVATE ${name}_harness)
     include(GoogleTest)
     gtest_discover_tests(${name} PROPERTIES LABELS ${label} TIMEOUT ${VANTOREL_TEST_TIME_LIMIT} DISCOVERY_TIMEOUT 60)
     return()

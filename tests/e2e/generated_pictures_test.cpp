@@ -45,7 +45,7 @@ std::string Lower(std::string text) {
 bool IsClear(const Colour& c) { return c.r == 0 && c.g == 255 && c.b == 0; }
 bool AllClear(const std::vector<Colour>& pixels) { return std::all_of(pixels.begin(), pixels.end(), IsClear); }
 
-struct Box { int x, y, w, h; };  // a rectangle within a cell
+struct CellArea { int x, y, w, h; };  // a rectangle within a cell
 
 // A generated picture as the game loads it, with its table row.
 struct Generated {
@@ -57,7 +57,7 @@ struct Generated {
     EXPECT_TRUE(ReadPngFile((kPictures / name).string(), canvas)) << name;
   }
   // The pixels of a box within a cell, row by row.
-  std::vector<Colour> Area(int cell, const Box& box) const {
+  std::vector<Colour> Area(int cell, const CellArea& box) const {
     const int across = std::max(1, picture.across);
     const int x = box.x + cell % across * picture.width, y = box.y + cell / across * picture.height;
     std::vector<Colour> pixels;
@@ -138,9 +138,9 @@ TEST(GeneratedPictures, EachCaptionCellOfTheMenuSheetsSaysSomethingOfItsOwn) {
 // positions: the menu item under the bar, the shop's levels and prices (and the guard's
 // use) in the places of its cursor's cells, the YES or NO under the continue cursor,
 // the icon's name inside the loadout cursor's halves, and the rows named beside the rest.
-struct ClearPart { const char* name; int cell; Box box; };
+struct ClearPart { const char* name; int cell; CellArea box; };
 
-bool ShowsOnlyGround(const Generated& generated, int cell, const Box& box) {
+bool ShowsOnlyGround(const Generated& generated, int cell, const CellArea& box) {
   const std::vector<Colour> ground = generated.Area(cell, {box.x, box.y, 1, box.h});
   const std::vector<Colour> area = generated.Area(cell, box);
   for (std::size_t i = 0; i < area.size(); ++i) {

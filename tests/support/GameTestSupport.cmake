@@ -2,6 +2,7 @@
 # scripted input and the frame saving, whose functions the linker puts between the
 # game and what it calls (--wrap, one flag per __wrap_ function found in their sources;
 # the sources of the functions wrapped stay out of the unity units, see game/CMakeLists.txt).
+# On an object library they go with its objects to the targets that link it.
 #   vantorel_wrap_game_calls(target)
 function(vantorel_wrap_game_calls target)
   # The function's own folder: it is also called from outside tests/ (the benchmarks).
@@ -15,10 +16,10 @@ function(vantorel_wrap_game_calls target)
     file(STRINGS ${source} lines REGEX "${wrapped}")
     foreach(line ${lines})
       string(REGEX MATCH "${wrapped}" ignored "${line}")
-      target_link_options(${target} PRIVATE -Wl,--wrap=${CMAKE_MATCH_3})
+      target_link_options(${target} PUBLIC -Wl,--wrap=${CMAKE_MATCH_3})
     endforeach()
   endforeach()
-  target_link_libraries(${target} PRIVATE game_data)
+  target_link_libraries(${target} PUBLIC game_data)
   # The build folder's places in a source of their own (see build_places.h); the data
   # for the whole-game runs is generated in tests/e2e.
   set(places ${game_test_support_dir}/build_places.cpp)
