@@ -3,10 +3,15 @@
 // program's icon at each size given, as <folder>/<size>.png.
 //   make_game_data <folder>
 //   make_game_data --icons <folder> <size>...
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cell_roles.h"
 #include "core/resource_table.h"
@@ -27,6 +32,23 @@ int WriteIcons(const std::filesystem::path& folder, int sizeCount, char** sizes)
   }
   if (!ok) std::fprintf(stderr, "make_game_data: the icons could not be written in %s\n", folder.c_str());
   return ok ? 0 : 1;
+}
+
+// Runs every file's writer, each once, on as many threads as there are processors;
+// true when all succeed.
+bool WriteAll(const std::vector<std::function<bool()>>& files) {
+  std::atomic<std::size_t> next = 0;
+  std::atomic<bool> ok = true;
+  auto work = [&] {
+    for (std::size_t i = next++; i < files.size(); i = next++) {
+      if (!files[i]()) ok = false;
+    }
+  };
+  std::vector<std::thread> threads(std::max(1u, std::thread::hardware_concurrency()) - 1);
+  for (std::thread& thread : threads) thread = std::thread(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+  return ok;
 }
 
 }  // namespace
@@ -50,23 +72,25 @@ int main(int argc, char** argv) {
 
   if (!TextFaceReady()) return 1;
 
-  int written = 0;
-  bool ok = true;
+  // Every file is drawn on its own: the files go to every processor at once.
+  std::vector<std::function<bool()>> files;
   const CellRoleMap roles = FindCellRoles();
-  for (const PictureFile& picture : AllPictureFiles()) {
-    ok = WritePngFile((pictures / picture.name).string(), DrawPlaceholder(picture, roles)) && ok;
-    ++written;
+  const std::vector<PictureFile> pictureFiles = AllPictureFiles();
+  for (const PictureFile& picture : pictureFiles) {
+    files.emplace_back([&roles, &picture, path = (pictures / picture.name).string()] {
+      return WritePngFile(path, DrawPlaceholder(picture, roles));
+    });
   }
   int seed = 0;
   for (const char* name : AllSoundFiles()) {
-    ok = WriteEffectWav((sounds / name).string(), seed++) && ok;
-    ++written;
+    files.emplace_back([path = (sounds / name).string(), seed = seed++] { return WriteEffectWav(path, seed); });
   }
   seed = 0;
   for (const char* name : AllMusicFiles()) {
-    ok = WriteMusicOgg((music / name).string(), seed++) && ok;
-    ++written;
+    files.emplace_back([path = (music / name).string(), seed = seed++] { return WriteMusicOgg(path, seed); });
   }
+  const bool ok = WriteAll(files);
+  const int written = static_cast<int>(files.size());
   std::printf("make_game_data: %d files in %s\n", written, data.c_str());
   return ok ? 0 : 1;
 }

@@ -33,18 +33,34 @@ std::string FaceFile() {
   return file;
 }
 
-FT_Face Face() {
-  static FT_Face face = [] {
-    FT_Library library = nullptr;
-    FT_Face opened = nullptr;
+// The face a thread draws with: each thread opens its own, as a face may not be used by
+// two threads at once.
+class OpenFace {
+ public:
+  OpenFace() {
     const std::string file = FaceFile();
-    if (FT_Init_FreeType(&library) != 0 || file.empty() || FT_New_Face(library, file.c_str(), 0, &opened) != 0) {
+    if (FT_Init_FreeType(&library_) != 0 || file.empty() || FT_New_Face(library_, file.c_str(), 0, &face_) != 0) {
       std::fprintf(stderr, "make_game_data: cannot open the %s font\n", kFamily);
-      return static_cast<FT_Face>(nullptr);
+      face_ = nullptr;
     }
-    return opened;
-  }();
-  return face;
+  }
+  ~OpenFace() {
+    if (face_ != nullptr) FT_Done_Face(face_);
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+  }
+  OpenFace(const OpenFace&) = delete;
+  OpenFace& operator=(const OpenFace&) = delete;
+
+  FT_Face face() const { return face_; }
+
+ private:
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+};
+
+FT_Face Face() {
+  thread_local const OpenFace open;
+  return open.face();
 }
 
 TextObserver g_observer = nullptr;
