@@ -76,17 +76,28 @@ function(vantorel_flags target)
                            -g1 -O1)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined -fuse-ld=lld)
   endif()
+  get_target_property(type ${target} TYPE)
+  if(VANTOREL_SANITIZE AND type STREQUAL "EXECUTABLE")
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:sanitizer_large_blocks>)
+  endif()
 endfunction()
+
+# The sanitizer build's programs get their large blocks on huge pages, filled in at once
+# (tests/support/sanitizer_large_blocks.cpp).
+if(VANTOREL_SANITIZE)
+  add_library(sanitizer_large_blocks OBJECT ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_large_blocks.cpp)
+  target_compile_options(sanitizer_large_blocks PRIVATE -Wall -Wextra)
+endif()
 
 # The draw kernels: each takes as long to compile as a whole unit of other sources, so
 # each is a unit of its own, compiled beside the rest. No fuzz target reaches them (their
 # input is the game's own drawing, not outside data; none shows in any target's
-# coverage): in the fuzz build they are compiled without the sanitizers and the fuzzer's
-# counters, which took a fifth of its compile time. Called where the sources' target is
-# made.
+# coverage): in the fuzz build they are compiled without the sanitizers, the fuzzer's
+# counters and optimisation, which took a tenth of its compile time: they are there to
+# link. Called where the sources' target is made.
 function(vantorel_draw_kernels)
   set_property(SOURCE ${ARGN} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
   if(VANTOREL_FUZZ)
-    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=all)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=all -O0)
   endif()
 endfunction()
