@@ -132,6 +132,19 @@ TEST_F(PlayerActionsTest, TheThirdSpendOfTheLastLevelUpPaysBothBonuses) {
   EXPECT_EQ(IntsOf(Call::CreateObject), (std::vector<int>{2096, 2097, 2098}));
 }
 
+// The full-upgrade perk pays the level-ups in hand each frame the timeline runs.
+TEST_F(PlayerActionsTest, TheFullUpgradePerkTricklesTheLevelUpsInHand) {
+  struct Case { int perk; float halt; int levelUps, paid; };
+  for (const Case& c : {Case{1, 0.0f, 3, 3}, Case{1, 0.0f, 8, 8}, Case{0, 0.0f, 3, 0}, Case{1, 2.0f, 3, 0}}) {
+    SetUp();
+    std::tie(FullUpgradePerk, TimelineHalt, LevelUpCount) = std::tuple(c.perk, c.halt, c.levelUps);
+    Score = 100.0f, BonusAccumulator = 10.0f, InfoBonus = 5;
+    FullUpgradeTrickle();
+    EXPECT_EQ(std::tuple(Score, BonusAccumulator, InfoBonus), std::tuple(100.0f + c.paid, 10.0f + c.paid, 5 + c.paid))
+        << c.perk << ", " << c.halt << ", " << c.levelUps;
+  }
+}
+
 TEST_F(PlayerActionsTest, TheLastInvulnerableFramesBlinkTwoHiddenTwoShown) {
   InvulnFrames = 100.0f;
   std::vector<int> fades;

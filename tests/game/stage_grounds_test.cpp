@@ -179,21 +179,30 @@ TEST(StageGrounds, EveryStageDrawsAGroundFirstOverTheWholeScreen) {
   ResetCallRecorder();
 }
 
-// Stage 4's late scenery: 2165 and 2166 at x 30 on every 50th count once its progress,
-// grown by 4 before it is read, is past 26000.
-TEST(StageGrounds, StageFourMakesItsLateSceneryEveryFiftiethCountPastItsProgress) {
-  struct Late { int progress, count; bool made; };
-  using Made = std::vector<std::pair<int, int>>;  // template, x
-  for (const Late& late : {Late{25997, 49, true}, Late{25996, 49, false}, Late{25997, 74, false}, Late{31000, 99, true}}) {
+// Stage 4's scenery sets: 2163 at x 3000, 5000, 7000 and a random x below 8000 on every
+// 20th count with its progress in 5001..22999; 2165 and 2166 at x 30 on every 50th count
+// from 26001. The progress grows by 4 and the count by 1 before either is read.
+TEST(StageGrounds, StageFourMakesItsScenerySetsOnTheirCountsWithinTheirProgress) {
+  using Made = std::vector<std::pair<int, int>>;  // template, x; x -1: a draw below 8000
+  struct Set { std::vector<int> templates; int progress, count; Made made; };
+  const std::vector<int> middle{2163}, late{2165, 2166};
+  const Made middleSet{{2163, 3000}, {2163, 5000}, {2163, 7000}, {2163, -1}}, lateSet{{2165, 30}, {2166, 30}};
+  const Set sets[] = {{middle, 4997, 19, middleSet}, {middle, 22995, 39, middleSet}, {middle, 4996, 19, {}},
+                      {middle, 22996, 39, {}},       {middle, 10000, 20, {}},        {late, 25997, 49, lateSet},
+                      {late, 25996, 49, {}},         {late, 25997, 74, {}},          {late, 31000, 99, lateSet}};
+  for (const Set& set : sets) {
     StartStage(4, 0);
-    std::tie(StageEventState[4][1], StageEventState[1][3]) = std::tuple(late.progress, late.count);
+    std::tie(StageEventState[4][1], StageEventState[1][3]) = std::tuple(set.progress, set.count);
     ClearCallLog();
     UpdateStage();
     Made made;
     for (const RecordedCall& call : CallsOf(Call::CreateObject)) {
-      if (call.Int(0) == 2165 || call.Int(0) == 2166) made.emplace_back(call.Int(0), call.Int(1));
+      if (std::find(set.templates.begin(), set.templates.end(), call.Int(0)) == set.templates.end()) continue;
+      const int x = call.Int(1);
+      const bool drawn = made.size() < set.made.size() && set.made[made.size()].second < 0;
+      made.emplace_back(call.Int(0), drawn && x >= 0 && x < 8000 ? -1 : x);
     }
-    EXPECT_EQ(made, (late.made ? Made{{2165, 30}, {2166, 30}} : Made{})) << late.progress << ", " << late.count;
+    EXPECT_EQ(made, set.made) << set.progress << ", " << set.count;
   }
   ResetCallRecorder();
 }
