@@ -86,7 +86,7 @@ endfunction()
 # (tests/support/sanitizer_large_blocks.cpp).
 if(VANTOREL_SANITIZE)
   add_library(sanitizer_large_blocks OBJECT ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_large_blocks.cpp)
-  target_compile_options(sanitizer_large_blocks PRIVATE -Wall -Wextra)
+  vantorel_flags(sanitizer_large_blocks UNINSTRUMENTED)
 endif()
 
 # The draw kernels: each takes as long to compile as a whole unit of other sources, so
