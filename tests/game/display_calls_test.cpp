@@ -217,18 +217,22 @@ TEST_F(DisplayCalls, TheHitLevelLabelShowsBesideThePlayer) {
 }
 
 TEST_F(DisplayCalls, TheLastHitPanelShowsTheEnemyHitInsideItsFrame) {
-  // Image set, cell, its cell size from the picture table (0: no picture drawn).
-  const int cases[][3] = {{15, 3, 64}, {16, 7, 128}, {-1, 0, 0}, {kImageSets, 0, 0}, {15, kCellsPerSet, 0}};
-  for (const auto& [set, cell, size] : cases) {
+  // Stage, image set, cell, its cell size from the picture tables (0: no picture drawn);
+  // set 17 is a stage's own sheet, stage 6's bosses at 512 x 512.
+  const int cases[][4] = {{1, 15, 3, 64},  {1, 16, 7, 128}, {6, 17, 2, 512},
+                          {1, -1, 0, 0},   {1, kImageSets, 0, 0}, {1, 15, kCellsPerSet, 0}};
+  for (const auto& [stage, set, cell, size] : cases) {
     ClearCallLog();
-    SpriteHandles[15 * kCellsPerSet + 3] = 9153, SpriteHandles[16 * kCellsPerSet + 7] = 9167;
+    Stage = stage;
+    const int handle = 9000 + set * 10 + cell;
+    if (size != 0) SpriteHandles[set * kCellsPerSet + cell] = handle;
     LastHitImageSet = set, LastHitImageCell = cell, LastHitPanel[4] = 10;
     DrawHud();
     const std::vector<RecordedCall> pictures = CallsOf(Call::DrawGraphRotated);
     ASSERT_EQ(pictures.size(), size ? 1u : 0u) << set << " " << cell;
     if (size == 0) continue;
     const RecordedCall& picture = pictures[0];
-    EXPECT_EQ(picture.Int(4), set == 15 ? 9153 : 9167);
+    EXPECT_EQ(picture.Int(4), handle);
     // Inside the 200 x 110 frame at (10, 480), left of the numbers.
     const double half = size * picture.arguments[2] / 2;
     EXPECT_GE(picture.arguments[0] - half, 10);

@@ -171,7 +171,9 @@ TEST_F(Enemies, ModeBoundShotsFireOnlyInTheirModeAndOnlyModes0And1RestartCycles)
                                          {3054, 1, 40, 5014, {30, 32, 34}, 40},
                                          {3054, 2, 40, 5014, {}, 40},
                                          {3056, 3, 40, 5038, {}, 40},
-                                         {3056, 1, 40, 5027, {30}, 40}}) {
+                                         {3056, 1, 40, 5027, {30}, 40},
+                                         {3061, 0, 240, 5016, {120, 240}, 0},
+                                         {3061, 1, 240, 5016, {100, 120, 220, 240}, 0}}) {
     GameMode = c.mode;
     GameObject& enemy = Enemy(c.behaviour, 600.0f, 400.0f);
     EXPECT_EQ(ShotFrames(c.frames, c.shotTemplate), c.shots) << c.behaviour << " mode " << c.mode;
@@ -180,7 +182,7 @@ TEST_F(Enemies, ModeBoundShotsFireOnlyInTheirModeAndOnlyModes0And1RestartCycles)
 }
 
 TEST_F(Enemies, AgeLimitsEndOnTheirLastUpdate) {
-  for (auto [behaviour, lastUpdate] : {std::pair{3017, 4001}, {3021, 3001}, {3052, 2401}, {3062, 2001}}) {
+  for (auto [behaviour, lastUpdate] : {std::pair{3017, 4001}, {3021, 3001}, {3052, 2401}, {3062, 2001}, {3043, 1801}, {3044, 1801}}) {
     Enemy(behaviour, 600.0f, 400.0f);
     Frames(lastUpdate - 1);
     EXPECT_EQ(ObjectPool[kSlot].behaviour, behaviour);
@@ -250,6 +252,45 @@ TEST_F(Enemies, SpinnersHomeAndFireUntilFrameTThenOnlySpin) {
     Frames(1);
     EXPECT_EQ(std::tuple(spinner.vx, spinner.vy, spinner.angle), std::tuple(vx, vy, static_cast<float>(angle + c.spin)))
         << c.behaviour;
+  }
+}
+
+// A chaser's direct course is nearly flat (a hundredth of its speed vertically); heading
+// away from the player it turns by its limit, keeping its speed. Its 181-frame cycle
+// fires 5014 on the even frames 150 to 174, the speed parameter rising from 42 to 56.
+TEST_F(Enemies, SlowChasersAimFlatTurnByTheirLimitAndFireOnTheirCycle) {
+  struct Case { int behaviour; double speed, degrees; };
+  for (const Case& c : {Case{3043, 1.0, 0.08}, Case{3044, 2.0, 1.2}}) {
+    // The player 400 across and 300 up: the direct course (0.8 S, -0.006 S) is taken.
+    GameObject& chaser = Enemy(c.behaviour, 600.0f, 800.0f, static_cast<float>(0.8 * c.speed),
+                               static_cast<float>(-0.006 * c.speed));
+    Frames(1);
+    EXPECT_FLOAT_EQ(chaser.angle, std::atan2(-300.0f, 400.0f)) << c.behaviour;
+    EXPECT_EQ(chaser.phase, 500.0f) << c.behaviour;
+    EXPECT_NEAR(chaser.vx, 0.8 * c.speed, 1e-6) << c.behaviour;
+    EXPECT_NEAR(chaser.vy, -0.006 * c.speed, 1e-6) << c.behaviour;
+    EXPECT_NEAR(chaser.x, 600.0 + 0.8 * c.speed, 1e-4) << c.behaviour;
+
+    Enemy(c.behaviour, 600.0f, 800.0f, -3.0f);
+    Frames(1);
+    const double t = c.degrees * 0.01745329238474369;
+    EXPECT_NEAR(chaser.vx, -3.0 * std::cos(t), 1e-6) << c.behaviour;
+    EXPECT_NEAR(chaser.vy, -3.0 * std::sin(t), 1e-6) << c.behaviour << ": turned toward the player above";
+
+    GameObject& still = Enemy(c.behaviour, 600.0f, 400.0f);
+    std::vector<int> parameters;
+    for (int update = 1; update <= 181; ++update) {
+      ClearCallLog();
+      Frames(1);
+      for (const RecordedCall& call : CallsOf(Call::CreateObject)) {
+        EXPECT_EQ(std::tuple(call.Int(0), call.Int(3)), std::tuple(5014, 0)) << c.behaviour;
+        parameters.push_back(update * 1000 + call.Int(4));
+      }
+    }
+    EXPECT_EQ(parameters, (std::vector<int>{150042, 152044, 154046, 156048, 158050, 160052, 162054, 164056,
+                                            166056, 168056, 170056, 172056, 174056}))
+        << c.behaviour;
+    EXPECT_EQ(still.timer, 0) << c.behaviour;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "behaviour_fixture.h"
@@ -95,6 +96,40 @@ TEST_F(StageEightBosses, TwinFiresNearOrFarByThe3000PixelLineAndWithdrawsOn4681)
   EXPECT_EQ(twin.behaviour, 3083);
   Frames(1);
   EXPECT_EQ(twin.behaviour, 4059);
+}
+
+// Each part copies its body's place; a glow rising past its top turns down in the same
+// frame (the falling test sees the flag the rising one set), one falling below its
+// bottom turns up from the next frame; an overlay turns and flickers by the frame cycle.
+TEST_F(StageEightBosses, PartsRideOnTheirBodiesPulsingOrFlickering) {
+  struct Part { int behaviour, slot, body; float top, bottom; };  // top 0: an overlay
+  for (const Part& p : {Part{4126, 12, 10, 240.0f, 170.0f}, Part{4127, 14, 13, 0.0f, 0.0f},
+                        Part{4128, 17, 16, 0.0f, 0.0f}, Part{4129, 15, 13, 250.0f, 150.0f},
+                        Part{4130, 18, 16, 250.0f, 150.0f}}) {
+    SetUp();
+    Put(p.body, kCategoryEnemy, 0, 100.0f * p.body, 7.5f * p.body);
+    GameObject& part = Put(p.slot, kCategoryEffect, p.behaviour, 0.0f, 0.0f);
+    if (p.top == 0.0f) {
+      for (const float fade : {0.0f, 50.0f, 0.0f, 30.0f}) {
+        const float angle = part.angle;
+        Frames(1);
+        EXPECT_EQ(std::tuple(part.fade, part.angle), std::tuple(fade, static_cast<float>(angle + 0.002)))
+            << p.behaviour << " at cycle " << FrameCycle4;
+        FrameCycle4 += 1;
+      }
+    } else {
+      // (fade, phase) before and after one frame.
+      for (const auto& [fade, phase, fadeAfter, phaseAfter] :
+           {std::tuple(p.top - 1.0f, 0.0f, p.top, 0.0f), std::tuple(p.top, 0.0f, p.top, 1.0f),
+            std::tuple(p.bottom + 1.0f, 1.0f, p.bottom, 1.0f), std::tuple(p.bottom, 1.0f, p.bottom - 1.0f, 0.0f)}) {
+        part.fade = fade, part.phase = phase;
+        Frames(1);
+        EXPECT_EQ(std::tuple(part.fade, part.phase), std::tuple(fadeAfter, phaseAfter))
+            << p.behaviour << " from " << fade << ", " << phase;
+      }
+    }
+    EXPECT_EQ(std::tuple(part.x, part.y), std::tuple(100.0f * p.body, 7.5f * p.body)) << p.behaviour;
+  }
 }
 
 TEST_F(StageEightBosses, CompositeMembersFollowFlickerGateAndFireTheirWindows) {

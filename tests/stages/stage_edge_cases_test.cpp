@@ -103,8 +103,9 @@ TEST_F(StageEdges, StageEightChangesTheBossFormInOrder) {
 }
 
 // Script rows that add to, set and request: stage 7's first scroll step rise, stage 8's
-// first caption, and the slow-down at 9105 that only mode 0 asks for.
-TEST_F(StageEdges, ScriptsAddSetAndSlowDownOnTheirFrames) {
+// first caption, the slow-down at 9105 that only mode 0 asks for, and stage 5's music
+// fading in at 400.
+TEST_F(StageEdges, ScriptsAddSetSlowDownAndFadeInOnTheirFrames) {
   Begin(0, 7);
   Stage7ScrollStep = 4;
   Before(200);
@@ -121,6 +122,13 @@ TEST_F(StageEdges, ScriptsAddSetAndSlowDownOnTheirFrames) {
     const std::vector<RecordedCall> slowdowns = CallsOf(Call::RequestSlowdown);
     ASSERT_EQ(slowdowns.size(), mode == 0 ? 1u : 0u) << "mode " << mode;
     if (mode == 0) EXPECT_EQ(slowdowns[0].Int(0), 12);
+  }
+  for (int mode : {0, 1}) {
+    Begin(mode, 5);
+    BgmFadeMode[2] = 0;
+    Before(400);
+    Frames(1);
+    EXPECT_EQ(BgmFadeMode[2], 2) << "mode " << mode;
   }
 }
 
