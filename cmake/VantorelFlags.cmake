@@ -3,20 +3,25 @@
 # strong stack protector, format checks, relro and bind now; PIE is the compiler's
 # default). The sanitizer and fuzz builds are for tests alone: there only the test
 # programs' own code is compiled with it, as in the normal build.
-function(vantorel_dpkg_buildflags kind hardening out)
+# One call for every kind: each call costs a sixth of a second of the configure.
+function(vantorel_dpkg_buildflags hardening prefix)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=${hardening}
-                          dpkg-buildflags --get ${kind}
-                  OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  separate_arguments(flags UNIX_COMMAND "${flags}")
-  set(${out} ${flags} PARENT_SCOPE)
+                          dpkg-buildflags --export=sh
+                  OUTPUT_VARIABLE exports COMMAND_ERROR_IS_FATAL ANY)
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    string(REGEX MATCH "export ${kind}=\"([^\"]*)\"" ignored "${exports}")
+    separate_arguments(flags UNIX_COMMAND "${CMAKE_MATCH_1}")
+    set(${prefix}_${kind} ${flags} PARENT_SCOPE)
+  endforeach()
 endfunction()
+vantorel_dpkg_buildflags(+all hardened)
+vantorel_dpkg_buildflags(-all plain)
 set(VANTOREL_HARDENING_COMPILE)
 set(VANTOREL_HARDENING_LINK)
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-  vantorel_dpkg_buildflags(${kind} +all hardened)
-  vantorel_dpkg_buildflags(${kind} -all plain)
-  if(plain)
-    list(REMOVE_ITEM hardened ${plain})
+  set(hardened ${hardened_${kind}})
+  if(plain_${kind})
+    list(REMOVE_ITEM hardened ${plain_${kind}})
   endif()
   if(kind STREQUAL LDFLAGS)
     list(APPEND VANTOREL_HARDENING_LINK ${hardened})
