@@ -182,7 +182,8 @@ TEST_F(Enemies, ModeBoundShotsFireOnlyInTheirModeAndOnlyModes0And1RestartCycles)
 }
 
 TEST_F(Enemies, AgeLimitsEndOnTheirLastUpdate) {
-  for (auto [behaviour, lastUpdate] : {std::pair{3017, 4001}, {3021, 3001}, {3052, 2401}, {3062, 2001}, {3043, 1801}, {3044, 1801}}) {
+  for (auto [behaviour, lastUpdate] :
+       {std::pair{3017, 4001}, {3021, 3001}, {3052, 2401}, {3062, 2001}, {3043, 1801}, {3044, 1801}}) {
     Enemy(behaviour, 600.0f, 400.0f);
     Frames(lastUpdate - 1);
     EXPECT_EQ(ObjectPool[kSlot].behaviour, behaviour);
