@@ -262,9 +262,12 @@ TEST_F(Enemies, SpinnersHomeAndFireUntilFrameTThenOnlySpin) {
 TEST_F(Enemies, SlowChasersAimFlatTurnByTheirLimitAndFireOnTheirCycle) {
   struct Case { int behaviour; double speed, degrees; };
   for (const Case& c : {Case{3043, 1.0, 0.08}, Case{3044, 2.0, 1.2}}) {
-    // The player 400 across and 300 up: the direct course (0.8 S, -0.006 S) is taken.
-    GameObject& chaser = Enemy(c.behaviour, 600.0f, 800.0f, static_cast<float>(0.8 * c.speed),
-                               static_cast<float>(-0.006 * c.speed));
+    // The player 400 across and 300 up: the direct course (0.8 S, -0.006 S), 0.02 degrees
+    // off the old one, is taken.
+    const double off = 0.02 * M_PI / 180.0, directVx = 0.8 * c.speed, directVy = -0.006 * c.speed;
+    GameObject& chaser = Enemy(c.behaviour, 600.0f, 800.0f,
+                               static_cast<float>(std::cos(off) * directVx - std::sin(off) * directVy),
+                               static_cast<float>(std::sin(off) * directVx + std::cos(off) * directVy));
     Frames(1);
     EXPECT_FLOAT_EQ(chaser.angle, std::atan2(-300.0f, 400.0f)) << c.behaviour;
     EXPECT_EQ(chaser.phase, 500.0f) << c.behaviour;

@@ -102,14 +102,14 @@ TEST_F(StageEightBosses, TwinFiresNearOrFarByThe3000PixelLineAndWithdrawsOn4681)
 // frame (the falling test sees the flag the rising one set), one falling below its
 // bottom turns up from the next frame; an overlay turns and flickers by the frame cycle.
 TEST_F(StageEightBosses, PartsRideOnTheirBodiesPulsingOrFlickering) {
-  struct Part { int behaviour, slot, body; float top, bottom; };  // top 0: an overlay
-  for (const Part& p : {Part{4126, 12, 10, 240.0f, 170.0f}, Part{4127, 14, 13, 0.0f, 0.0f},
-                        Part{4128, 17, 16, 0.0f, 0.0f}, Part{4129, 15, 13, 250.0f, 150.0f},
-                        Part{4130, 18, 16, 250.0f, 150.0f}}) {
+  struct Part { int behaviour, slot, body; bool glow; float top, bottom; };
+  for (const Part& p : {Part{4126, 12, 10, true, 240.0f, 170.0f}, Part{4127, 14, 13, false, 0.0f, 0.0f},
+                        Part{4128, 17, 16, false, 0.0f, 0.0f}, Part{4129, 15, 13, true, 250.0f, 150.0f},
+                        Part{4130, 18, 16, true, 250.0f, 150.0f}}) {
     SetUp();
     Put(p.body, kCategoryEnemy, 0, 100.0f * p.body, 7.5f * p.body);
     GameObject& part = Put(p.slot, kCategoryEffect, p.behaviour, 0.0f, 0.0f);
-    if (p.top == 0.0f) {
+    if (!p.glow) {
       for (const float fade : {0.0f, 50.0f, 0.0f, 30.0f}) {
         const float angle = part.angle;
         Frames(1);
