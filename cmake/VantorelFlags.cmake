@@ -14,25 +14,28 @@ function(vantorel_dpkg_buildflags hardening prefix)
     set(${prefix}_${kind} ${flags} PARENT_SCOPE)
   endforeach()
 endfunction()
-vantorel_dpkg_buildflags(+all hardened)
-vantorel_dpkg_buildflags(-all plain)
+# A page is not a Debian package: the browser build has none of it.
 set(VANTOREL_HARDENING_COMPILE)
 set(VANTOREL_HARDENING_LINK)
-foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-  set(hardened ${hardened_${kind}})
-  if(plain_${kind})
-    list(REMOVE_ITEM hardened ${plain_${kind}})
-  endif()
-  if(kind STREQUAL LDFLAGS)
-    list(APPEND VANTOREL_HARDENING_LINK ${hardened})
-  else()
-    list(APPEND VANTOREL_HARDENING_COMPILE ${hardened})
-  endif()
-endforeach()
-# The standard library's own checks (an index past a container's end ends the
-# program): the longest whole-game runs are tested in the normal build, not under the
-# sanitizers, and a frame costs the same with them.
-list(APPEND VANTOREL_HARDENING_COMPILE -D_GLIBCXX_ASSERTIONS)
+if(NOT EMSCRIPTEN)
+  vantorel_dpkg_buildflags(+all hardened)
+  vantorel_dpkg_buildflags(-all plain)
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    set(hardened ${hardened_${kind}})
+    if(plain_${kind})
+      list(REMOVE_ITEM hardened ${plain_${kind}})
+    endif()
+    if(kind STREQUAL LDFLAGS)
+      list(APPEND VANTOREL_HARDENING_LINK ${hardened})
+    else()
+      list(APPEND VANTOREL_HARDENING_COMPILE ${hardened})
+    endif()
+  endforeach()
+  # The standard library's own checks (an index past a container's end ends the
+  # program): the longest whole-game runs are tested in the normal build, not under the
+  # sanitizers, and a frame costs the same with them.
+  list(APPEND VANTOREL_HARDENING_COMPILE -D_GLIBCXX_ASSERTIONS)
+endif()
 set(VANTOREL_INSTRUMENTED FALSE)
 if(VANTOREL_SANITIZE OR VANTOREL_FUZZ)
   set(VANTOREL_INSTRUMENTED TRUE)
@@ -46,6 +49,14 @@ endif()
 function(vantorel_flags target)
   cmake_parse_arguments(ARG "SJIS;UNINSTRUMENTED" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+  # The browser's drawing threads share the program's memory; its vectors are
+  # WebAssembly's, which SSE2's intrinsics are written in there; what its C library lacks
+  # of Linux's is declared ahead of every source.
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -pthread -msimd128 -msse2
+                           "SHELL:-include ${PROJECT_SOURCE_DIR}/platform/web/posix_compat.h")
+    target_link_options(${target} PRIVATE -pthread)
+  endif()
   if(NOT VANTOREL_INSTRUMENTED OR ARG_UNINSTRUMENTED)
     target_compile_options(${target} PRIVATE ${VANTOREL_HARDENING_COMPILE})
   endif()
@@ -54,10 +65,12 @@ function(vantorel_flags target)
   endif()
   if(ARG_SJIS)
     target_compile_options(${target} PRIVATE -finput-charset=UTF-8)
-    # clang only knows UTF-8 as execution character set; it builds just the fuzz
-    # targets, where the library's own messages may stay UTF-8.
+    # clang only knows UTF-8 as execution character set: for the fuzz targets the
+    # library's own messages may stay UTF-8; for the browser a launcher rewrites them.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -fexec-charset=CP932)
+    elseif(EMSCRIPTEN)
+      set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER ${VANTOREL_HOST_BUILD}/tools/cp932_literals)
     elseif(NOT VANTOREL_FUZZ)
       message(FATAL_ERROR "Shift-JIS literals need g++ (-fexec-charset=CP932)")
     endif()

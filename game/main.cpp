@@ -21,11 +21,11 @@ constexpr char kUsage[] =
 // The exit status of a start with arguments: --help anywhere answers first; then the
 // first argument that is not --version is refused with 2; else --version answers.
 int AnswerArguments(std::span<char* const> arguments) {
-  if (std::ranges::find(arguments, std::string_view("--help")) != arguments.end()) {
+  if (std::find(arguments.begin(), arguments.end(), std::string_view("--help")) != arguments.end()) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  const auto unknown = std::ranges::find_if(arguments, [](std::string_view a) { return a != "--version"; });
+  const auto unknown = std::find_if(arguments.begin(), arguments.end(), [](std::string_view a) { return a != "--version"; });
   if (unknown != arguments.end()) {
     std::fprintf(stderr, "vantorel: unknown option: %s\nTry 'vantorel --help'.\n", *unknown);
     return 2;

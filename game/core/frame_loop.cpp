@@ -148,7 +148,7 @@ bool FirstScreensReadable() {
   const char* missing = MissingIntroPicture();
   if (missing == nullptr) return true;
   std::string folder = kPictureFolder;
-  std::ranges::replace(folder, '\\', '/');
+  std::replace(folder.begin(), folder.end(), '\\', '/');
   folder.pop_back();
   std::error_code unknown;
   const std::filesystem::path absolute = std::filesystem::absolute(folder, unknown);

@@ -271,7 +271,8 @@ void DrawEdgeMarkers() {
 
 // The height of the warning's picture, from the picture table.
 int LastLifeWarningHeight() {
-  const auto entry = std::ranges::find(kCommonPictures, static_cast<int>(kImageLastLifeWarning), &TablePicture::index);
+  const auto entry = std::find_if(std::begin(kCommonPictures), std::end(kCommonPictures),
+                                  [](const TablePicture& row) { return row.index == kImageLastLifeWarning; });
   return entry->picture.height;
 }
 

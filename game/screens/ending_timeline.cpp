@@ -83,7 +83,8 @@ constexpr EndingRow kTimeline[] = {
     Do(13300, Act::kHandOver),
 };
 // clang-format on
-static_assert(std::ranges::is_sorted(kTimeline, {}, &EndingRow::frame));
+static_assert(std::is_sorted(std::begin(kTimeline), std::end(kTimeline),
+                             [](const EndingRow& a, const EndingRow& b) { return a.frame < b.frame; }));
 
 void StartSecondScene() {
   EndingBackdrop = kSecondSceneBackdrop;

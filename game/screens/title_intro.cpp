@@ -26,7 +26,9 @@ constexpr int kIntroTitlePictures[] = {kPictureTitleGlow,  kPictureTitleBase, kP
 
 const char* FirstMissing(std::span<const TablePicture> table, const int* handles, std::span<const int> entries) {
   for (const int entry : entries) {
-    if (handles[entry] == kNoHandle) return std::ranges::find(table, entry, &TablePicture::index)->picture.name;
+    if (handles[entry] != kNoHandle) continue;
+    return std::find_if(table.begin(), table.end(), [entry](const TablePicture& row) { return row.index == entry; })
+        ->picture.name;
   }
   return nullptr;
 }

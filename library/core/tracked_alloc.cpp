@@ -17,9 +17,10 @@ struct TrackedBlockHeader {
   std::uint16_t serial;
   std::uint16_t line;
   std::uint32_t size;
-  TrackedBlockHeader* older;
-  TrackedBlockHeader* newer;
-  unsigned char guard[40];
+  // Laid out as with 64-bit pointers, whatever their size.
+  alignas(8) TrackedBlockHeader* older;
+  alignas(8) TrackedBlockHeader* newer;
+  alignas(8) unsigned char guard[40];
   unsigned char padding[16];  // keeps the data 16-byte aligned
 };
 static_assert(sizeof(TrackedBlockHeader) == 96);

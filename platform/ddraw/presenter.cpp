@@ -7,6 +7,7 @@
 
 #include "ddraw/frame_stretch.h"
 #include "ddraw/rect_math.h"
+#include "kernel/waits.h"
 #include "testing.h"
 #include "window/window_output.h"
 
@@ -131,6 +132,7 @@ void WindowPresenter::Show(const DDrawSurfaceMemory& primary, const RECT& region
     default: return;
   }
   ++g_presentCount;
+  FrameShown();
 }
 
 // A texture of the region's size and the primary's format; a new one starts black.

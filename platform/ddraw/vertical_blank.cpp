@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 
+#include "kernel/waits.h"
 #include "testing.h"
 
 namespace {
@@ -51,7 +51,9 @@ void SleepUntilMicroseconds(std::int64_t target) {
     if (target > g_raster.manualNow) g_raster.manualNow = target;
     return;
   }
-  std::this_thread::sleep_until(g_raster.epoch + std::chrono::microseconds(target));
+  // The steady clock is the monotonic one.
+  const auto deadline = (g_raster.epoch + std::chrono::microseconds(target)).time_since_epoch();
+  PauseUntilMonotonic(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(deadline).count()));
 }
 
 DWORD TotalLines(DWORD visibleLines) {

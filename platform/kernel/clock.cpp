@@ -3,11 +3,10 @@
 #include <time.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <thread>
 
+#include "kernel/waits.h"
 #include "testing.h"
 
 namespace {
@@ -24,14 +23,6 @@ std::uint64_t SystemClockMicroseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000;
-}
-
-void SleepUntilSystemClock(std::uint64_t microseconds) {
-  const timespec deadline{static_cast<time_t>(microseconds / 1'000'000),
-                          static_cast<long>(microseconds % 1'000'000 * 1000)};
-  // A signal only interrupts the sleep; it goes on to the same moment.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
 }
 
 }  // namespace
@@ -55,7 +46,7 @@ void SleepOnClock(DWORD milliseconds) {
     virtualMicroseconds.fetch_add(std::uint64_t{milliseconds} * 1000);
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  PauseFor(std::uint64_t{milliseconds} * 1000);
 }
 
 void SleepUntilClockMilliseconds(DWORD deadline) {
@@ -64,7 +55,7 @@ void SleepUntilClockMilliseconds(DWORD deadline) {
   if (ahead <= 0) return;
   const std::uint64_t target = (nowMilliseconds + static_cast<std::uint64_t>(ahead)) * 1000;
   if (!virtualClockOn.load()) {
-    SleepUntilSystemClock(target);
+    PauseUntilMonotonic(target);
     return;
   }
   std::uint64_t now = virtualMicroseconds.load();

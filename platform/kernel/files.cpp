@@ -15,6 +15,7 @@
 #include <string>
 
 #include "kernel/kernel_object.h"
+#include "kernel/waits.h"
 #include "kernel/path_resolver.h"
 #include "testing.h"
 
@@ -24,9 +25,13 @@ namespace {
 template <KernelObject::Kind kObjectKind>
 struct DescriptorObject : KernelObject {
   static constexpr Kind kKind = kObjectKind;
-  explicit DescriptorObject(int openDescriptor) : KernelObject(kKind), descriptor(openDescriptor) {}
-  ~DescriptorObject() override { ::close(descriptor); }
+  DescriptorObject(int openDescriptor, bool writes) : KernelObject(kKind), descriptor(openDescriptor), written(writes) {}
+  ~DescriptorObject() override {
+    ::close(descriptor);
+    if (written) UserFilesChanged();
+  }
   const int descriptor;
+  const bool written;
 };
 using FileObject = DescriptorObject<KernelObject::Kind::kFile>;
 using FolderObject = DescriptorObject<KernelObject::Kind::kFolder>;
@@ -187,7 +192,7 @@ HANDLE CreateFileInFolderA(HANDLE folder, LPCSTR fileName, DWORD desiredAccess, 
     errno = error;
     return INVALID_HANDLE_VALUE;
   }
-  return new FileObject(descriptor);
+  return new FileObject(descriptor, writes);
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED) {
@@ -267,7 +272,9 @@ BOOL DeleteFileInFolderA(HANDLE folder, LPCSTR fileName) {
     errno = EPERM;
     return FALSE;
   }
-  return ::unlinkat(base, path.c_str(), 0) == 0 ? TRUE : FALSE;
+  if (::unlinkat(base, path.c_str(), 0) != 0) return FALSE;
+  UserFilesChanged();
+  return TRUE;
 }
 
 BOOL FindAnotherUsersFile(LPCSTR fileName, DWORD* owner, std::string* ownerName, bool* link) {
@@ -294,7 +301,7 @@ BOOL NameTakenInFolder(HANDLE folder, LPCSTR fileName) {
 HANDLE OpenFolderA(LPCSTR pathName) {
   if (pathName == nullptr) return INVALID_HANDLE_VALUE;
   const int descriptor = ::open(ResolvePath(pathName).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  return descriptor >= 0 ? new FolderObject(descriptor) : INVALID_HANDLE_VALUE;
+  return descriptor >= 0 ? new FolderObject(descriptor, false) : INVALID_HANDLE_VALUE;
 }
 
 DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR filePath, DWORD filePathLength, DWORD) {

@@ -1,10 +1,10 @@
 #include "kernel/threads.h"
 
 #include <atomic>
-#include <chrono>
 #include <system_error>
 #include <thread>
 
+#include "kernel/waits.h"
 #include "kernel/waitable.h"
 
 namespace {
@@ -48,10 +48,4 @@ DWORD GetCurrentThreadId() {
   return currentThreadId;
 }
 
-void Sleep(DWORD milliseconds) {
-  if (milliseconds == 0) {
-    std::this_thread::yield();
-  } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  }
-}
+void Sleep(DWORD milliseconds) { PauseFor(std::uint64_t{milliseconds} * 1000); }

@@ -1,7 +1,6 @@
 #include "workers/tile_frame.h"
 
 #include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +15,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "workers/usable_processors.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ int ThreadsFromEnvironment() {
   if (asked != nullptr && std::strcmp(asked, "serial") == 0) return 0;
   if (asked != nullptr && std::atoi(asked) > 0) return std::min(std::atoi(asked), kMostThreads);
   // On one processor tiles only add their binning and repeated set-up: draw at once.
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) return 0;
-  const int processors = std::min(CPU_COUNT(&allowed), kMostThreads);
+  const int processors = std::min(UsableProcessors(), kMostThreads);
   return processors > 1 ? processors : 0;
 }
 
@@ -277,7 +276,8 @@ class TileFrame {
   }
 
   bool CaughtUp() const {
-    return std::ranges::all_of(Tiles(), [](const std::unique_ptr<Tile>& tile) {
+    const std::span<const std::unique_ptr<Tile>> tiles = Tiles();
+    return std::all_of(tiles.begin(), tiles.end(), [](const std::unique_ptr<Tile>& tile) {
       return tile->run.load(std::memory_order_acquire) == tile->handedOver.load(std::memory_order_relaxed);
     });
   }

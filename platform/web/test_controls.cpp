@@ -1,0 +1,52 @@
+// The browser tests' controls (tests/web/), reached from the page's script: the clock the
+// native whole-game tests run on, so that the page's frames follow each other as theirs
+// do, the frames as shown, and a hold of the program at a chosen frame while the test
+// looks at it or sends the page its input. A page that never calls them runs as any.
+#include "web/test_controls.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "testing.h"
+
+namespace {
+
+// The native whole-game tests' clock: its start and its step per reading.
+constexpr std::uint64_t kClockStart = 10'000'000;
+constexpr std::uint64_t kClockStep = 1'000;
+
+unsigned g_holdAt = 0;  // 0: no hold
+std::vector<std::uint32_t> g_frame;
+
+}  // namespace
+
+void HoldWhileTheTestAsks() {
+  while (g_holdAt != 0 && DDrawTestPresentCount() >= g_holdAt) emscripten_sleep(5);
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void vantorel_test_use_virtual_clock() {
+  TestClockStart(kClockStart, kClockStep);
+  DDrawTestCapturePresents(true);
+}
+
+// Holds the program once `present` frames are shown (0: goes on).
+EMSCRIPTEN_KEEPALIVE void vantorel_test_hold_at(unsigned present) { g_holdAt = present; }
+
+EMSCRIPTEN_KEEPALIVE unsigned vantorel_test_presents() { return DDrawTestPresentCount(); }
+
+// The last frame shown: its width and height, then its pixels (0x00RRGGBB, rows top
+// down); null before the first.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* vantorel_test_last_frame() {
+  DDrawTestImage image;
+  if (!DDrawTestLastPresentedFrame(&image)) return nullptr;
+  g_frame.assign({static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height)});
+  g_frame.insert(g_frame.end(), image.pixels.begin(), image.pixels.end());
+  return g_frame.data();
+}
+
+}  // extern "C"

@@ -1,0 +1,93 @@
+// The page's own thread runs the game, and the page (its input, its drawing, its sound)
+// runs only while that thread gives way: its waits do, through Asyncify, which unwinds
+// the program's stack to the page and winds it back when the wait is over. Other
+// threads are the page's workers, and sleep as on Linux.
+#include "kernel/waits.h"
+
+#include <emscripten.h>
+#include <emscripten/threading.h>
+#include <time.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "web/test_controls.h"
+
+namespace {
+
+// Whether the program's stack is unwound for a wait: code called from the page then (an
+// audio callback, say) cannot wait in its turn.
+EM_JS(int, ProgramWaitsAlready, (), { return Asyncify.currData ? 1 : 0; });
+
+// Stores the user's folder in the browser's storage; the stores are made one at a time.
+EM_ASYNC_JS(void, StoreUserFilesAndWait, (), { await Module.storeUserFiles(); });
+
+bool g_gaveWaySinceFrame = false;
+
+bool OnPageThreadAndMayWait() { return emscripten_is_main_browser_thread() && !ProgramWaitsAlready(); }
+
+std::uint64_t MonotonicMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000;
+}
+
+// The page's timers are late by up to a millisecond or so: the last of the wait is
+// spent here, so a frame ends on time.
+constexpr std::uint64_t kSpunMicroseconds = 1500;
+
+void GiveWayUntil(std::uint64_t deadline) {
+  const std::uint64_t now = MonotonicMicroseconds();
+  if (deadline > now + kSpunMicroseconds) {
+    g_gaveWaySinceFrame = true;
+    emscripten_sleep(static_cast<unsigned>((deadline - now - kSpunMicroseconds) / 1000));
+  }
+  while (MonotonicMicroseconds() < deadline) {
+  }
+}
+
+void SleepUntil(std::uint64_t deadline) {
+  const timespec at{static_cast<time_t>(deadline / 1'000'000), static_cast<long>(deadline % 1'000'000 * 1000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace
+
+// A wait of none only lets the other threads run first, and they are the page's
+// workers, running meanwhile anyway.
+void PauseFor(std::uint64_t microseconds) {
+  if (microseconds == 0) {
+    std::this_thread::yield();
+    return;
+  }
+  PauseUntilMonotonic(MonotonicMicroseconds() + microseconds);
+}
+
+void PauseUntilMonotonic(std::uint64_t microseconds) {
+  if (OnPageThreadAndMayWait()) {
+    GiveWayUntil(microseconds);
+  } else {
+    SleepUntil(microseconds);
+  }
+}
+
+// A frame that took its whole time leaves no wait before the next: the page is given
+// its turn here, or it would never show it.
+void FrameShown() {
+  if (!OnPageThreadAndMayWait()) return;
+  if (!g_gaveWaySinceFrame) emscripten_sleep(0);
+  g_gaveWaySinceFrame = false;
+  HoldWhileTheTestAsks();
+}
+
+// Written files reach the browser's storage before the program goes on (a save is said
+// to be saved after its file is closed). A file closed by another thread, or while the
+// program waits, is stored without waiting.
+void UserFilesChanged() {
+  if (OnPageThreadAndMayWait()) {
+    StoreUserFilesAndWait();
+  } else {
+    MAIN_THREAD_ASYNC_EM_ASM({ Module.storeUserFiles(); });
+  }
+}
