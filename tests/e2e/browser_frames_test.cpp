@@ -20,9 +20,10 @@ constexpr unsigned kTitleFrame = 1000;
 constexpr unsigned kHeldFrames = 4;
 constexpr unsigned kMenuFrame = 1060;
 
-void PassTo(GameSession& game, unsigned frame, int padWord) {
-  while (DDrawTestPresentCount() < frame) ASSERT_TRUE(game.Pass(padWord));
-  ASSERT_EQ(DDrawTestPresentCount(), frame);
+// Frames are counted from the session's start: the count is the process's.
+void PassTo(GameSession& game, unsigned before, unsigned frame, int padWord) {
+  while (DDrawTestPresentCount() - before < frame) ASSERT_TRUE(game.Pass(padWord));
+  ASSERT_EQ(DDrawTestPresentCount() - before, frame);
 }
 
 void ExpectShownFrame(const std::string& name) {
@@ -42,13 +43,14 @@ void ExpectShownFrame(const std::string& name) {
 TEST(BrowserFrames, TheTitleAndAfterAction1TheMainMenu) {
   GameSession game;
   DDrawTestCapturePresents(true);
+  const unsigned before = DDrawTestPresentCount();
   ASSERT_EQ(game.Start(), 0);
-  PassTo(game, kTitleFrame, 0);
+  PassTo(game, before, kTitleFrame, 0);
   EXPECT_EQ(Scene, kSceneTitle);
   EXPECT_EQ(MenuState.page, 3.0f) << "the title picture";
   ExpectShownFrame("browser-title-device");
-  PassTo(game, kTitleFrame + kHeldFrames, kPadFire);
-  PassTo(game, kMenuFrame, 0);
+  PassTo(game, before, kTitleFrame + kHeldFrames, kPadFire);
+  PassTo(game, before, kMenuFrame, 0);
   EXPECT_EQ(MenuState.page, 6.0f) << "the main menu";
   ExpectShownFrame("browser-menu-device");
   DDrawTestCapturePresents(false);

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kBodySlot = 10;
-constexpr int kGlowSlot = 13;
 constexpr int kCoinEvery = 90;
 constexpr int kMendsBelow = 99999;
 constexpr DamageDebrisStep kSmoke[] = {{30000, 30}, {20000, 20}, {10000, 15}};
