@@ -25,7 +25,8 @@ int AnswerArguments(std::span<char* const> arguments) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  const auto unknown = std::find_if(arguments.begin(), arguments.end(), [](std::string_view a) { return a != "--version"; });
+  const auto unknown =
+      std::find_if(arguments.begin(), arguments.end(), [](std::string_view a) { return a != "--version"; });
   if (unknown != arguments.end()) {
     std::fprintf(stderr, "vantorel: unknown option: %s\nTry 'vantorel --help'.\n", *unknown);
     return 2;

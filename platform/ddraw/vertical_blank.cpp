@@ -52,8 +52,9 @@ void SleepUntilMicroseconds(std::int64_t target) {
     return;
   }
   // The steady clock is the monotonic one.
-  const auto deadline = (g_raster.epoch + std::chrono::microseconds(target)).time_since_epoch();
-  PauseUntilMonotonic(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(deadline).count()));
+  const auto deadline = std::chrono::duration_cast<std::chrono::microseconds>(
+      (g_raster.epoch + std::chrono::microseconds(target)).time_since_epoch());
+  PauseUntilMonotonic(static_cast<std::uint64_t>(deadline.count()));
 }
 
 DWORD TotalLines(DWORD visibleLines) {

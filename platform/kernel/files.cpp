@@ -15,8 +15,8 @@
 #include <string>
 
 #include "kernel/kernel_object.h"
-#include "kernel/waits.h"
 #include "kernel/path_resolver.h"
+#include "kernel/waits.h"
 #include "testing.h"
 
 namespace {
@@ -25,7 +25,8 @@ namespace {
 template <KernelObject::Kind kObjectKind>
 struct DescriptorObject : KernelObject {
   static constexpr Kind kKind = kObjectKind;
-  DescriptorObject(int openDescriptor, bool writes) : KernelObject(kKind), descriptor(openDescriptor), written(writes) {}
+  DescriptorObject(int openDescriptor, bool writes)
+      : KernelObject(kKind), descriptor(openDescriptor), written(writes) {}
   ~DescriptorObject() override {
     ::close(descriptor);
     if (written) UserFilesChanged();

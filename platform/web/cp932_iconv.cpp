@@ -86,7 +86,12 @@ int DecodeUnicode(Unicode form, const unsigned char* in, std::size_t left, char3
       return 4;
     }
     case Unicode::kUtf8: {
-      const int length = in[0] < 0x80 ? 1 : in[0] < 0xC2 ? -1 : in[0] < 0xE0 ? 2 : in[0] < 0xF0 ? 3 : in[0] < 0xF5 ? 4 : -1;
+      const int length = in[0] < 0x80   ? 1
+                         : in[0] < 0xC2 ? -1
+                         : in[0] < 0xE0 ? 2
+                         : in[0] < 0xF0 ? 3
+                         : in[0] < 0xF5 ? 4
+                                        : -1;
       if (length < 0) return -1;
       if (left < static_cast<std::size_t>(length)) return 0;
       char32_t value = length == 1 ? in[0] : in[0] & (0x7F >> length);
@@ -159,7 +164,8 @@ std::size_t Convert(const Cp932Conversion& conversion, char** in, std::size_t* i
     if (used == 0) return Fail(EINVAL);
     if (used < 0) return Fail(EILSEQ);
     unsigned char bytes[4];
-    const int made = conversion.toCp932 ? EncodeCp932(character, bytes) : EncodeUnicode(conversion.unicode, character, bytes);
+    const int made =
+        conversion.toCp932 ? EncodeCp932(character, bytes) : EncodeUnicode(conversion.unicode, character, bytes);
     if (made < 0) return Fail(EILSEQ);
     if (*outLeft < static_cast<std::size_t>(made)) return Fail(E2BIG);
     std::copy(bytes, bytes + made, reinterpret_cast<unsigned char*>(*out));
