@@ -25,14 +25,17 @@ namespace {
 template <KernelObject::Kind kObjectKind>
 struct DescriptorObject : KernelObject {
   static constexpr Kind kKind = kObjectKind;
-  DescriptorObject(int openDescriptor, bool writes)
-      : KernelObject(kKind), descriptor(openDescriptor), written(writes) {}
+  // `written`: the name of a file opened for writing (in the current folder when that
+  // is where it was opened, else empty), null for others.
+  DescriptorObject(int openDescriptor, const char* written)
+      : KernelObject(kKind), descriptor(openDescriptor), writes(written != nullptr), name(writes ? written : "") {}
   ~DescriptorObject() override {
     ::close(descriptor);
-    if (written) UserFilesChanged();
+    if (writes) UserFileWritten(name.c_str());
   }
   const int descriptor;
-  const bool written;
+  const bool writes;
+  const std::string name;
 };
 using FileObject = DescriptorObject<KernelObject::Kind::kFile>;
 using FolderObject = DescriptorObject<KernelObject::Kind::kFolder>;
@@ -193,7 +196,7 @@ HANDLE CreateFileInFolderA(HANDLE folder, LPCSTR fileName, DWORD desiredAccess, 
     errno = error;
     return INVALID_HANDLE_VALUE;
   }
-  return new FileObject(descriptor, writes);
+  return new FileObject(descriptor, !writes ? nullptr : base == AT_FDCWD ? path.c_str() : "");
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED) {
@@ -302,7 +305,7 @@ BOOL NameTakenInFolder(HANDLE folder, LPCSTR fileName) {
 HANDLE OpenFolderA(LPCSTR pathName) {
   if (pathName == nullptr) return INVALID_HANDLE_VALUE;
   const int descriptor = ::open(ResolvePath(pathName).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  return descriptor >= 0 ? new FolderObject(descriptor, false) : INVALID_HANDLE_VALUE;
+  return descriptor >= 0 ? new FolderObject(descriptor, nullptr) : INVALID_HANDLE_VALUE;
 }
 
 DWORD GetFinalPathNameByHandleA(HANDLE file, LPSTR filePath, DWORD filePathLength, DWORD) {

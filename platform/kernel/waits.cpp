@@ -28,3 +28,4 @@ void PauseUntilMonotonic(std::uint64_t microseconds) {
 // A window shows what is put on it at once, and written files are the system's to keep.
 void FrameShown() {}
 void UserFilesChanged() {}
+void UserFileWritten(const char*) {}

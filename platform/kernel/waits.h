@@ -16,3 +16,7 @@ void FrameShown();
 // Files of the user's were written, renamed or removed: where the program's files live
 // in memory until stored, this returns once they are stored.
 void UserFilesChanged();
+// The same for a file just written, by its name in the current folder. Where the user
+// cannot reach the program's files, a picture (BMP) written at the top of them, a
+// screenshot, is offered to the user too.
+void UserFileWritten(const char* name);

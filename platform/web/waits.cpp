@@ -6,9 +6,11 @@
 
 #include <emscripten.h>
 #include <emscripten/threading.h>
+#include <strings.h>
 #include <time.h>
 
 #include <cerrno>
+#include <string_view>
 #include <thread>
 
 #include "web/test_controls.h"
@@ -32,9 +34,9 @@ std::uint64_t MonotonicMicroseconds() {
   return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000;
 }
 
-// The page's timers are late by up to a millisecond or so: the last of the wait is
-// spent here, so a frame ends on time.
-constexpr std::uint64_t kSpunMicroseconds = 1500;
+// The page's timers are late by a few milliseconds: the last of the wait is spent here,
+// so a frame ends on time.
+constexpr std::uint64_t kSpunMicroseconds = 4000;
 
 void GiveWayUntil(std::uint64_t deadline) {
   const std::uint64_t now = MonotonicMicroseconds();
@@ -90,4 +92,23 @@ void UserFilesChanged() {
   } else {
     MAIN_THREAD_ASYNC_EM_ASM({ Module.storeUserFiles(); });
   }
+}
+
+// The user has no way into the browser's storage: a screenshot (a BMP at the top of the
+// user's folder, as the game names them) is offered as a download.
+void UserFileWritten(const char* name) {
+  UserFilesChanged();
+  const std::string_view written(name);
+  if (written.size() < 4 || written.find('/') != std::string_view::npos ||
+      strcasecmp(name + written.size() - 4, ".bmp") != 0) {
+    return;
+  }
+  MAIN_THREAD_EM_ASM({
+    const name = UTF8ToString($0);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([FS.readFile(name)], {type: 'image/bmp'}));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }, name);
 }

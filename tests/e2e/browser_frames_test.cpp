@@ -1,7 +1,9 @@
 // The frames the browser build's tests (tests/web/page_test.mjs) hold the page at and
-// compare with these goldens: the program from its start, on the clock of these tests, at
-// a frame of the title, and after action 1 held for a few frames there, at a frame of the
-// main menu. The frames are counted as shown.
+// compare with these goldens: the program from its start, on the clock of these tests
+// and with their two drawing threads (the clock steps with every reading, and the
+// drawing threads' count changes how many a frame takes), at a frame of the title, and
+// after action 1 held for a few frames there, at a frame of the main menu. The frames
+// are counted as shown.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -4,7 +4,8 @@
 // reload, the one-copy rule between tabs, and a host that does not isolate the page.
 //   node --test tests/web/   (VANTOREL_PAGE: the page's folder, build-web/page)
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { after, before, test } from 'node:test';
 import { deflateSync, inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
@@ -14,12 +15,10 @@ const root = new URL('../../', import.meta.url).pathname;
 const pageFolder = process.env.VANTOREL_PAGE ?? `${root}build-web/page`;
 const golden = (name) => `${root}tests/e2e/golden/${name}.png`;
 const frameFolder = `${pageFolder}/../test-frames`;
-// As tests/e2e/browser_frames_test.cpp has them, counted as shown: the page's window is
-// painted twice more as it first shows, which a window without a display is not.
-const kPaints = 2;
-const kTitleFrame = 1000 + kPaints;
+// As tests/e2e/browser_frames_test.cpp has them, counted as shown.
+const kTitleFrame = 1000;
 const kHeldFrames = 4;
-const kMenuFrame = 1060 + kPaints;
+const kMenuFrame = 1060;
 const kUserFolder = '/home/web_user/.local/share/vantorel';
 
 let browser;
@@ -178,11 +177,11 @@ test('a page the host does not isolate says what the host must send', async () =
   await page.close();
 });
 
-// One tab through the tests below, on the native tests' clock; the save file as it had it
-// when the program started.
+// One tab through the tests below, on the native tests' clock and with their two drawing
+// threads; the save file as it had it when the program started.
 let page;
 const save = `${kUserFolder}/SaveData.dat`;
-const kAtStart = `window.Module = { onRuntimeInitialized() {
+const kAtStart = `window.Module = { preRun: [() => { ENV.VANTOREL_DRAW_THREADS = '2'; }], onRuntimeInitialized() {
   window.saveAtStart = Module.FS.analyzePath('${save}').exists ? Array.from(Module.FS.readFile('${save}')) : null;
   Module._vantorel_test_use_virtual_clock(); Module._vantorel_test_hold_at(${kTitleFrame}); } };`;
 
@@ -197,6 +196,21 @@ test('the title frame is the native one, and action 1 there leads to the native 
   await holdAt(page, kMenuFrame);
   assertSameFrame(await shownFrame(page), 'browser-menu-device');
   assert.deepEqual(page.errors, []);
+});
+
+test('Backspace offers the screenshot as a download of its BMP', async () => {
+  const downloads = mkdtempSync(`${tmpdir()}/vantorel-downloads-`);
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await press(page, 'Backspace');
+  const name = await page.evaluate((folder) => Module.FS.readdir(folder).find((file) => file.endsWith('.bmp')),
+                                   kUserFolder);
+  assert.match(name ?? '', /^VT\d+\.bmp$/);
+  const written = Buffer.from(await page.evaluate((file) => Array.from(Module.FS.readFile(file)), `${kUserFolder}/${name}`));
+  const downloaded = `${downloads}/${name}`;
+  for (let waited = 0; !existsSync(downloaded) && waited < 100; ++waited) await new Promise((r) => setTimeout(r, 100));
+  assert.deepEqual(readFileSync(downloaded), written);
+  rmSync(downloads, { recursive: true });
 });
 
 test('leaving the options writes the save file, which comes back from the browser\'s storage after a reload', async () => {
