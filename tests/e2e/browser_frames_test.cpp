@@ -1,7 +1,7 @@
 // The frames the browser build's tests (tests/web/page_test.mjs) hold the page at and
 // compare with these goldens: the program from its start, on the clock of these tests
-// and with their two drawing threads (the clock steps with every reading, and the
-// drawing threads' count changes how many a frame takes), at a frame of the title, and
+// and with two drawing threads, whatever the environment asks (the clock steps with
+// every reading, and the drawing threads' count changes how many a frame takes), at a frame of the title, and
 // after action 1 held for a few frames there, at a frame of the main menu. The frames
 // are counted as shown.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "golden_frame.h"
 #include "png_file.h"
 #include "testing.h"
+#include "workers/tile_frame.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void ExpectShownFrame(const std::string& name) {
 }
 
 TEST(BrowserFrames, TheTitleAndAfterAction1TheMainMenu) {
+  const int threads = DrawThreads();
+  SetDrawThreads(2);
   GameSession game;
   DDrawTestCapturePresents(true);
   const unsigned before = DDrawTestPresentCount();
@@ -56,6 +59,8 @@ TEST(BrowserFrames, TheTitleAndAfterAction1TheMainMenu) {
   EXPECT_EQ(MenuState.page, 6.0f) << "the main menu";
   ExpectShownFrame("browser-menu-device");
   DDrawTestCapturePresents(false);
+  game.End();
+  SetDrawThreads(threads);
 }
 
 }  // namespace
