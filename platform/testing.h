@@ -92,6 +92,9 @@ bool DDrawTestReadPrimary(DDrawTestImage* image);
 unsigned DDrawTestPresentCount();
 void DDrawTestCapturePresents(bool on);
 bool DDrawTestLastPresentedFrame(DDrawTestImage* image);
+// A digest (64-bit FNV-1a, a 32-bit word at a step) of every frame captured since capturing was last turned on,
+// their sizes and pixels in turn: two runs that showed the same frames have the same.
+std::uint64_t DDrawTestCapturedFramesDigest();
 
 // A desktop of the given size and storage depth (16, 24 or 32) instead of SDL's; width 0
 // goes back to SDL's. 16-bit desktops and modes are RGB565, or X1R5G5B5 with UseRgb555.

@@ -16,6 +16,10 @@ namespace {
 unsigned g_presentCount = 0;
 bool g_capturing = false;
 DDrawTestImage g_lastFrame;
+constexpr std::uint64_t kDigestStart = 0xCBF2'9CE4'8422'2325;  // FNV-1a's offset basis
+std::uint64_t g_framesDigest = kDigestStart;
+
+void AddToDigest(std::uint32_t value) { g_framesDigest = (g_framesDigest ^ value) * 0x100'0000'01B3; }
 
 Uint32 SdlFormatOf(DDrawPixelKind kind) {
   switch (kind) {
@@ -52,7 +56,12 @@ void Capture(int width, int height, Uint32 format, const void* pixels, int pitch
                         width * 4) != 0) {
     return;
   }
-  for (std::uint32_t& pixel : frame.pixels) pixel &= 0xFFFFFF;
+  AddToDigest(static_cast<std::uint32_t>(width));
+  AddToDigest(static_cast<std::uint32_t>(height));
+  for (std::uint32_t& pixel : frame.pixels) {
+    pixel &= 0xFFFFFF;
+    AddToDigest(pixel);
+  }
   g_lastFrame = std::move(frame);
 }
 
@@ -246,7 +255,12 @@ bool WindowPresenter::StretchOntoSurface(const DDrawSurfaceMemory& primary, cons
 
 unsigned DDrawTestPresentCount() { return g_presentCount; }
 
-void DDrawTestCapturePresents(bool on) { g_capturing = on; }
+void DDrawTestCapturePresents(bool on) {
+  if (on) g_framesDigest = kDigestStart;
+  g_capturing = on;
+}
+
+std::uint64_t DDrawTestCapturedFramesDigest() { return g_framesDigest; }
 
 bool DDrawTestLastPresentedFrame(DDrawTestImage* image) {
   if (g_lastFrame.pixels.empty()) return false;

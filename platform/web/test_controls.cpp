@@ -1,13 +1,16 @@
 // The browser tests' controls (tests/web/), reached from the page's script: the clock the
 // native whole-game tests run on, so that the page's frames follow each other as theirs
-// do, the frames as shown, and a hold of the program at a chosen frame while the test
-// looks at it or sends the page its input. A page that never calls them runs as any.
+// do, their drawing path, the frames as shown and a digest of them, and a hold of the
+// program at a chosen frame while the test looks at it or sends the page its input. A
+// page that never calls them runs as any.
 #include "web/test_controls.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "testing.h"
@@ -20,8 +23,13 @@ constexpr std::uint64_t kClockStep = 1'000;
 
 unsigned g_holdAt = 0;  // 0: no hold
 std::vector<std::uint32_t> g_frame;
+char g_digest[17];
 
 }  // namespace
+
+// The library's choice of drawing path, which the native tests' sessions make before the
+// program starts.
+int SetHardwareRenderFlag(int useHardware);
 
 void HoldWhileTheTestAsks() {
   while (g_holdAt != 0 && DDrawTestPresentCount() >= g_holdAt) emscripten_sleep(5);
@@ -32,6 +40,16 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void vantorel_test_use_virtual_clock() {
   TestClockStart(kClockStart, kClockStep);
   DDrawTestCapturePresents(true);
+}
+
+// Before the program starts: it draws into in-memory images instead of through its device.
+EMSCRIPTEN_KEEPALIVE void vantorel_test_use_software_path() { SetHardwareRenderFlag(0); }
+
+// Starts the digest of the frames shown anew; read as 16 hex digits.
+EMSCRIPTEN_KEEPALIVE void vantorel_test_start_frames_digest() { DDrawTestCapturePresents(true); }
+EMSCRIPTEN_KEEPALIVE const char* vantorel_test_frames_digest() {
+  std::snprintf(g_digest, sizeof g_digest, "%016" PRIx64, DDrawTestCapturedFramesDigest());
+  return g_digest;
 }
 
 // Holds the program once `present` frames are shown (0: goes on).

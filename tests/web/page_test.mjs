@@ -1,7 +1,9 @@
 // The browser build in Debian's Chromium, headless: the page served as a host would, the
-// game's frames held at those of the native whole-game test BrowserFrames and compared
-// with its goldens byte for byte, input through the browser, the saved files across a
-// reload, the one-copy rule between tabs, and a host that does not isolate the page.
+// game's frames held at those of the native whole-game tests BrowserFrames and
+// BrowserReplay and compared with their goldens byte for byte on both drawing paths, a
+// recorded run played back to the same frames, input through the browser, the saved
+// files across a reload, the one-copy rule between tabs, and a host that does not
+// isolate the page.
 //   node --test tests/web/   (VANTOREL_PAGE: the page's folder, build-web/page)
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -13,12 +15,18 @@ import { servePage } from '../../scripts/serve_web.mjs';
 
 const root = new URL('../../', import.meta.url).pathname;
 const pageFolder = process.env.VANTOREL_PAGE ?? `${root}build-web/page`;
-const golden = (name) => `${root}tests/e2e/golden/${name}.png`;
+const golden = (name) => `${root}tests/e2e/golden/${name}`;
 const frameFolder = `${pageFolder}/../test-frames`;
 // As tests/e2e/browser_frames_test.cpp has them, counted as shown.
 const kTitleFrame = 1000;
 const kHeldFrames = 4;
 const kMenuFrame = 1060;
+const kToTheReplay = [['x', kTitleFrame, kHeldFrames], ['ArrowDown', 1060, 2], ['ArrowDown', 1064, 2],
+                      ['ArrowDown', 1068, 2], ['ArrowDown', 1072, 2], ['x', 1076, 2], ['ArrowRight', 1120, 2],
+                      ['x', 1124, 2]];
+const kPlaybackFrom = 1128;
+const kPlaybackInPlay = 1300;
+const kPlaybackTo = 1500;
 const kUserFolder = '/home/web_user/.local/share/vantorel';
 
 let browser;
@@ -43,16 +51,17 @@ after(async () => {
   for (const server of servers) server.close();
 });
 
-// A tab on a screen of 1920x1080 with the page at 1280x960; `testModule`, the test's
-// Module settings, run in the page before its script.
-async function openPage(url, testModule) {
-  const page = await browser.newPage();
+// A tab on a screen of 1920x1080 with the page at 1280x960, in the browser's own
+// storage or a fresh one (`context`); `testModule`, the test's Module settings, run in
+// the page before its script.
+async function openPage(url, testModule, context = browser) {
+  const page = await context.newPage();
   const session = await page.createCDPSession();
   await session.send('Emulation.setDeviceMetricsOverride',
                      { width: 1280, height: 960, deviceScaleFactor: 1, mobile: false, screenWidth: 1920, screenHeight: 1080 });
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
-  if (testModule) await page.evaluateOnNewDocument(testModule);
+  if (testModule) await page.evaluateOnNewDocument(...testModule);
   await page.goto(url);
   return page;
 }
@@ -161,7 +170,7 @@ function writePng(path, { width, height, pixels }) {
 function assertSameFrame(shown, name) {
   mkdirSync(frameFolder, { recursive: true });
   writePng(`${frameFolder}/${name}.png`, shown);
-  const expected = readPng(golden(name));
+  const expected = readPng(golden(`${name}.png`));
   assert.deepEqual([shown.width, shown.height], [expected.width, expected.height]);
   const differing = shown.pixels.findIndex((pixel, i) => pixel !== expected.pixels[i]);
   assert.equal(differing, -1, `${name}: first differing pixel at (${differing % shown.width}, ${
@@ -177,25 +186,44 @@ test('a page the host does not isolate says what the host must send', async () =
   await page.close();
 });
 
-// One tab through the tests below, on the native tests' clock and with their two drawing
-// threads; the save file as it had it when the program started.
-let page;
-const save = `${kUserFolder}/SaveData.dat`;
-const kAtStart = `window.Module = { preRun: [() => { ENV.VANTOREL_DRAW_THREADS = '2'; }], onRuntimeInitialized() {
-  window.saveAtStart = Module.FS.analyzePath('${save}').exists ? Array.from(Module.FS.readFile('${save}')) : null;
-  Module._vantorel_test_use_virtual_clock(); Module._vantorel_test_hold_at(${kTitleFrame}); } };`;
+// The test's Module settings: the native tests' clock and their two drawing threads, the
+// drawing path, files put in the user's folder, and a hold at the title's frame; the
+// save file as it was when the program started is kept.
+function atStart({ software = false, files = {} } = {}) {
+  const settings = { software, titleFrame: kTitleFrame, userFolder: kUserFolder,
+                     files: Object.entries(files).map(([name, bytes]) => [name, Array.from(bytes)]) };
+  return [({ software, titleFrame, userFolder, files }) => {
+    window.Module = { preRun: [() => { ENV.VANTOREL_DRAW_THREADS = '2'; }], onRuntimeInitialized() {
+      const save = `${userFolder}/SaveData.dat`;
+      window.saveAtStart = Module.FS.analyzePath(save).exists ? Array.from(Module.FS.readFile(save)) : null;
+      for (const [name, bytes] of files) Module.FS.writeFile(`${userFolder}/${name}`, new Uint8Array(bytes));
+      if (software) Module._vantorel_test_use_software_path();
+      Module._vantorel_test_use_virtual_clock();
+      Module._vantorel_test_hold_at(titleFrame);
+    } };
+  }, settings];
+}
 
-test('the title frame is the native one, and action 1 there leads to the native main menu', async () => {
-  page = await openPage(isolatedUrl, kAtStart);
+// From the start: the title's frame, then X (action 1) held for a few frames through the
+// browser's own key events, and the main menu's frame.
+async function titleAndMenu(page, path) {
   await holdAt(page, kTitleFrame);
-  assertSameFrame(await shownFrame(page), 'browser-title-device');
-  // X is action 1: held for a few frames through the browser's own key events.
+  assertSameFrame(await shownFrame(page), `browser-title-${path}`);
   await page.keyboard.down('x');
   await holdAt(page, kTitleFrame + kHeldFrames);
   await page.keyboard.up('x');
   await holdAt(page, kMenuFrame);
-  assertSameFrame(await shownFrame(page), 'browser-menu-device');
+  assertSameFrame(await shownFrame(page), `browser-menu-${path}`);
   assert.deepEqual(page.errors, []);
+}
+
+// One tab through the tests below, in the browser's own storage.
+let page;
+const save = `${kUserFolder}/SaveData.dat`;
+
+test('the title frame is the native one, and action 1 there leads to the native main menu', async () => {
+  page = await openPage(isolatedUrl, atStart());
+  await titleAndMenu(page, 'device');
 });
 
 test('Backspace offers the screenshot as a download of its BMP', async () => {
@@ -232,4 +260,35 @@ test('a second tab of the page is refused while the first runs', async () => {
   assert.match(await second.$eval('#message', (element) => element.textContent), /already running in another tab/);
   await second.close();
   await page.close();
+});
+
+test('on the software drawing path the title and main menu frames are the native ones too', async () => {
+  const context = await browser.createBrowserContext();
+  await titleAndMenu(await openPage(isolatedUrl, atStart({ software: true }), context), 'software');
+  await context.close();
+});
+
+test('a recorded run chosen by keys in the replay browser plays back to the native frames', async () => {
+  const context = await browser.createBrowserContext();
+  const replay = readFileSync(golden('browser-replay.dat'));
+  const tab = await openPage(isolatedUrl, atStart({ files: { 'VTReplaydata01.dat': replay } }), context);
+  for (const [key, at, held] of kToTheReplay) {
+    await holdAt(tab, at);
+    await tab.keyboard.down(key);
+    await holdAt(tab, at + held);
+    await tab.keyboard.up(key);
+  }
+  await holdAt(tab, kPlaybackFrom);
+  await tab.evaluate(() => Module._vantorel_test_start_frames_digest());
+  await holdAt(tab, kPlaybackInPlay);
+  mkdirSync(frameFolder, { recursive: true });
+  writePng(`${frameFolder}/browser-replay-play.png`, await shownFrame(tab));
+  await holdAt(tab, kPlaybackTo);
+  const digest = await tab.evaluate(() => {
+    const at = Module._vantorel_test_frames_digest();
+    return String.fromCharCode(...new Uint8Array(wasmMemory.buffer, at, 16));
+  });
+  assert.equal(`${digest}\n`, readFileSync(golden('browser-replay-frames.txt'), 'latin1'));
+  assert.deepEqual(tab.errors, []);
+  await context.close();
 });
