@@ -187,12 +187,18 @@ test('a page the host does not isolate says what the host must send', async () =
 });
 
 // The test's Module settings: the native tests' clock and their two drawing threads, the
-// drawing path, files put in the user's folder, and a hold at the title's frame; the
-// save file as it was when the program started is kept.
-function atStart({ software = false, files = {} } = {}) {
-  const settings = { software, titleFrame: kTitleFrame, userFolder: kUserFolder,
+// drawing path, files put in the user's folder, a pad the browser reports (`testPad`,
+// whose buttons the test sets), and a hold at the title's frame; the save file as it was
+// when the program started is kept.
+function atStart({ software = false, files = {}, pad = false } = {}) {
+  const settings = { software, pad, titleFrame: kTitleFrame, userFolder: kUserFolder,
                      files: Object.entries(files).map(([name, bytes]) => [name, Array.from(bytes)]) };
-  return [({ software, titleFrame, userFolder, files }) => {
+  return [({ software, pad, titleFrame, userFolder, files }) => {
+    if (pad) {
+      window.testPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                         axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      Object.defineProperty(Navigator.prototype, 'getGamepads', { value: () => [window.testPad, null, null, null] });
+    }
     window.Module = { preRun: [() => { ENV.VANTOREL_DRAW_THREADS = '2'; }], onRuntimeInitialized() {
       const save = `${userFolder}/SaveData.dat`;
       window.saveAtStart = Module.FS.analyzePath(save).exists ? Array.from(Module.FS.readFile(save)) : null;
@@ -204,14 +210,23 @@ function atStart({ software = false, files = {} } = {}) {
   }, settings];
 }
 
-// From the start: the title's frame, then X (action 1) held for a few frames through the
-// browser's own key events, and the main menu's frame.
-async function titleAndMenu(page, path) {
+// The pad's second button, action 1 as the game's keys are set at first, as the Gamepad
+// API reports a change.
+async function setPadButton(page, pressed) {
+  await page.evaluate((down) => {
+    Object.assign(testPad.buttons[1], { pressed: down, value: down ? 1 : 0 });
+    ++testPad.timestamp;
+  }, pressed);
+}
+
+// From the start: the title's frame, then action 1 (X, or the pad's button) held for
+// a few frames, and the main menu's frame.
+async function titleAndMenu(page, path, { pad = false } = {}) {
   await holdAt(page, kTitleFrame);
   assertSameFrame(await shownFrame(page), `browser-title-${path}`);
-  await page.keyboard.down('x');
+  await (pad ? setPadButton(page, true) : page.keyboard.down('x'));
   await holdAt(page, kTitleFrame + kHeldFrames);
-  await page.keyboard.up('x');
+  await (pad ? setPadButton(page, false) : page.keyboard.up('x'));
   await holdAt(page, kMenuFrame);
   assertSameFrame(await shownFrame(page), `browser-menu-${path}`);
   assert.deepEqual(page.errors, []);
@@ -265,6 +280,12 @@ test('a second tab of the page is refused while the first runs', async () => {
 test('on the software drawing path the title and main menu frames are the native ones too', async () => {
   const context = await browser.createBrowserContext();
   await titleAndMenu(await openPage(isolatedUrl, atStart({ software: true }), context), 'software');
+  await context.close();
+});
+
+test('action 1 on a pad through the browser\'s Gamepad API leads the title to the native main menu', async () => {
+  const context = await browser.createBrowserContext();
+  await titleAndMenu(await openPage(isolatedUrl, atStart({ pad: true }), context), 'device', { pad: true });
   await context.close();
 });
 
