@@ -256,17 +256,24 @@ test('Backspace offers the screenshot as a download of its BMP', async () => {
   rmSync(downloads, { recursive: true });
 });
 
-test('leaving the options writes the save file, which comes back from the browser\'s storage after a reload', async () => {
+test('the options saved, full screen among them, come back from the browser\'s storage after a reload, and the game starts in the browser\'s full screen', async () => {
   assert.equal(await page.evaluate(() => window.saveAtStart), null);
-  // Up twice from the first item wraps to OPTIONS; Z leaves it.
+  // Up twice from the first item wraps to OPTIONS. There: down to SCREEN, right to FULL,
+  // up twice wraps to BACK, and X saves and leaves.
   for (const key of ['ArrowUp', 'ArrowUp', 'x']) await press(page, key);
   await holdAt(page, (await page.evaluate(() => Module._vantorel_test_presents())) + 30);
-  await press(page, 'z');
+  for (const key of ['ArrowDown', 'ArrowRight', 'ArrowUp', 'ArrowUp', 'x']) await press(page, key);
+  await holdAt(page, (await page.evaluate(() => Module._vantorel_test_presents())) + 30);
   const written = await page.evaluate((file) => Module.FS.analyzePath(file).exists && Array.from(Module.FS.readFile(file)), save);
   assert.ok(written, 'no save file after leaving the options');
   await page.reload();
   await page.waitForFunction(() => window.saveAtStart !== undefined, { timeout: 60_000 });
   assert.deepEqual(await page.evaluate(() => window.saveAtStart), written);
+  // The browser goes full screen only for the user's own key or click, once the game asked.
+  await page.waitForFunction(() => Module._vantorel_test_presents() > 0, { timeout: 60_000 });
+  assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+  await page.keyboard.press('Shift');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10_000 });
 });
 
 test('a second tab of the page is refused while the first runs', async () => {
