@@ -46,8 +46,13 @@ double SecondsOf(clockid_t clock) {
 }
 
 // The game thread's processor time: the frame runs on this one thread, and on a shared
-// machine its wall time also counts the time others hold the processor.
+// machine its wall time also counts the time others hold the processor. The browser
+// keeps no such clock: there it is wall time.
+#ifdef __EMSCRIPTEN__
+double Now() { return SecondsOf(CLOCK_MONOTONIC); }
+#else
 double Now() { return SecondsOf(CLOCK_THREAD_CPUTIME_ID); }
+#endif
 
 // Wall time: what a pass takes when the frame is drawn in tiles by worker threads (whose
 // time the game thread's clock leaves out). It is the time a pass is measured by.

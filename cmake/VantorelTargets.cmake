@@ -66,6 +66,16 @@ function(vantorel_test_code_flags target whole_game)
   endif()
 endfunction()
 
+# The sources a whole-game run drives the game with, as an object library: the whole-game
+# tests' and the frame benchmark's, or the frame benchmark's alone in the browser.
+#   vantorel_whole_game_harness(name LINK target... SOURCES source...)
+function(vantorel_whole_game_harness name)
+  cmake_parse_arguments(ARG "" "" "LINK;SOURCES" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_LINK} GTest::gtest)
+  vantorel_test_code_flags(${name} TRUE)
+endfunction()
+
 # One test executable per subsystem: every .cpp in the folder, registered with CTest
 # under the given label, one CTest test per shard of about 50 cases: under the
 # sanitizers a test program's start and its leak check at the end cost a second and a
@@ -93,9 +103,7 @@ function(vantorel_test_folder name label)
   if(ARG_WHOLE_GAME)
     # HARNESS: the sources a whole-game run drives the game with, which the frame
     # benchmark runs it with too: compiled once, into ${name}_harness, for both.
-    add_library(${name}_harness OBJECT ${ARG_HARNESS})
-    target_link_libraries(${name}_harness PUBLIC ${ARG_LINK} GTest::gtest)
-    vantorel_test_code_flags(${name}_harness TRUE)
+    vantorel_whole_game_harness(${name}_harness LINK ${ARG_LINK} SOURCES ${ARG_HARNESS})
     target_link_libraries(${name} PRIVATE ${name}_harness)
     include(GoogleTest)
     gtest_discover_tests(${name} PROPERTIES LABELS ${label} TIMEOUT ${VANTOREL_TEST_TIME_LIMIT} DISCOVERY_TIMEOUT 60)

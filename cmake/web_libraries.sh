@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the C libraries the game links, for WebAssembly with Debian's Emscripten, from
+# Builds the C libraries the game links (and with --bench the test and benchmark libraries
+# its frame benchmark runs with too), for WebAssembly with Debian's Emscripten, from
 # Debian's own source packages:
-#   bash cmake/web_libraries.sh DIR
+#   bash cmake/web_libraries.sh DIR [--bench]
 # leaves static libraries, headers and pkg-config files in DIR/prefix, from the upstream
 # tarballs downloaded into DIR/downloads and unpacked into DIR/src, built in DIR/build
 # with a log for each library in DIR/logs. A prefix that this same script built is
@@ -11,8 +12,8 @@ set -euo pipefail
 # Each library: its name here, Debian's source package, the upstream version it is
 # pinned to, and the libraries it is built against. The longest builds come first.
 libraries=(
-  "sdl2 libsdl2 2.26.5+dfsg"
   "jpeg libjpeg-turbo 2.1.5"
+  "sdl2 libsdl2 2.26.5+dfsg"
   "zlib zlib 1.2.13.dfsg"
   "ogg libogg 1.3.5"
   "mpg123 mpg123 1.31.2"
@@ -22,10 +23,11 @@ libraries=(
   "vorbis libvorbis 1.3.7 ogg"
 )
 
-if (($# != 1)); then
-  echo "usage: $0 DIR" >&2
+if (($# < 1 || $# > 2)) || [[ $# == 2 && $2 != --bench ]]; then
+  echo "usage: $0 DIR [--bench]" >&2
   exit 2
 fi
+[[ ${2:-} != --bench ]] || libraries=("benchmark benchmark 1.7.1" "gtest googletest 1.12.1" "${libraries[@]}")
 mkdir -p "$1"
 top=$(cd "$1" && pwd)
 prefix=$top/prefix
@@ -108,6 +110,7 @@ done
 # emcc would give it (emcc --cflags), which spares each file emcc's Python start; emcc
 # links and emar archives.
 compiler=$(em-config LLVM_ROOT)/clang-$(em-config CLANG_ADD_VERSION)
+cxx_compiler=$(em-config LLVM_ROOT)/clang++-$(em-config CLANG_ADD_VERSION)
 compiler_flags=$(emcc -pthread --cflags)
 
 # The CMake projects use Emscripten's toolchain file with that compiler and two more
@@ -117,7 +120,8 @@ compiler_flags=$(emcc -pthread --cflags)
 cat >"$top/build/toolchain.cmake" <<EOF
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 set(CMAKE_C_COMPILE_OBJECT "$compiler $compiler_flags <DEFINES> <INCLUDES> <FLAGS> -o <OBJECT> -c <SOURCE>")
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CMAKE_C_COMPILER_VERSION EMSCRIPTEN_VERSION)
+set(CMAKE_CXX_COMPILE_OBJECT "$cxx_compiler $compiler_flags <DEFINES> <INCLUDES> <FLAGS> -o <OBJECT> -c <SOURCE>")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CMAKE_C_COMPILER_VERSION CMAKE_CXX_COMPILER_VERSION EMSCRIPTEN_VERSION)
 set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 EOF
 
@@ -127,6 +131,7 @@ cmake_configure() {
   shift
   cmake -S "$top/src/$name" -B "$top/build/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/build/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-pthread -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS=-pthread -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
 }
 
@@ -306,6 +311,18 @@ build_freetype() {
 
 build_vorbis() {
   cmake_library vorbis
+}
+
+# GoogleTest without gMock: the checks of the whole-game harness that the frame benchmark
+# runs the game with.
+build_gtest() {
+  cmake_library gtest -DBUILD_GMOCK=OFF
+}
+
+# The library alone, without its own tests or documents; the compiler's warnings are
+# not errors with this one.
+build_benchmark() {
+  cmake_library benchmark -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF
 }
 
 # The libjpeg 6b interface (jpeglib.h) alone: neither TurboJPEG's interface nor the

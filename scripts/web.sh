@@ -3,15 +3,11 @@
 # (PORT, 8080 unless set). `web.sh --build-only` builds alone. The page is build-web/page:
 # static files any host can serve with the headers scripts/serve_web.mjs sends.
 # The libraries come from Debian's source packages (cmake/web_libraries.sh, once); this
-# machine's build (build/) draws the page's data and writes the CP932 tables.
+# machine's build (build/) draws the page's data and writes the CP932 tables
+# (scripts/web_build.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/setup.sh web
-export NODE_PATH=/usr/share/nodejs
-bash scripts/build.sh build --target make_game_data cp932_literals cp932_table
-bash cmake/web_libraries.sh build-web/libraries
-bash scripts/build.sh build-web -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-emscripten.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DVANTOREL_WEB_LIBRARIES="$root/build-web/libraries/prefix" -DVANTOREL_HOST_BUILD="$root/build" --target vantorel
+bash scripts/web_build.sh build-web --target vantorel
 [[ ${1:-} == --build-only ]] && exit 0
 exec node scripts/serve_web.mjs build-web/page "${PORT:-8080}"

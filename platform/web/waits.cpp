@@ -9,7 +9,6 @@
 #include <strings.h>
 #include <time.h>
 
-#include <cerrno>
 #include <string_view>
 #include <thread>
 
@@ -48,9 +47,14 @@ void GiveWayUntil(std::uint64_t deadline) {
   }
 }
 
+// Emscripten's clock_nanosleep takes every time as a span (TIMER_ABSTIME is not read): a
+// deadline passed to it would sleep as long as the page has been open. The span left
+// is slept until the deadline is reached.
 void SleepUntil(std::uint64_t deadline) {
-  const timespec at{static_cast<time_t>(deadline / 1'000'000), static_cast<long>(deadline % 1'000'000 * 1000)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  for (std::uint64_t now = MonotonicMicroseconds(); now < deadline; now = MonotonicMicroseconds()) {
+    const std::uint64_t left = deadline - now;
+    const timespec span{static_cast<time_t>(left / 1'000'000), static_cast<long>(left % 1'000'000 * 1000)};
+    nanosleep(&span, nullptr);
   }
 }
 

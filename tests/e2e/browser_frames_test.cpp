@@ -1,4 +1,4 @@
-// The frames the browser build's tests (tests/web/page_test.mjs) hold the page at and
+// The frames the browser build's tests (tests/web/) hold the page at and
 // compare with these goldens: the program from its start, on the clock of these tests
 // and with two drawing threads, whatever the environment asks (the clock steps with
 // every reading, and the drawing threads' count changes how many a frame takes). On
@@ -27,7 +27,7 @@
 
 namespace {
 
-// As tests/web/page_test.mjs has them.
+// As tests/web/page.mjs and replay_test.mjs have them.
 constexpr unsigned kTitleFrame = 1000;
 constexpr unsigned kHeldFrames = 4;
 constexpr unsigned kMenuFrame = 1060;

@@ -37,7 +37,7 @@ GameSession* currentSession = nullptr;
 // The library's handles end with it: a table still holding an earlier session's would
 // free or draw whatever the next library gives that number.
 void ForgetTheLibrarysHandles() {
-  const auto forget = [](auto&... tables) { (std::ranges::fill(tables, kNoHandle), ...); };
+  const auto forget = [](auto&... tables) { (std::fill(std::begin(tables), std::end(tables), kNoHandle), ...); };
   forget(SeHandles, BgmHandles, SpriteHandles, StageImages, DigitFonts, CommonImages, MenuImages,
          WeaponDescriptionImages, OptionDescriptionImages, Stage8CaptionImages);
   DamageImage = ManualImage = kNoHandle;
@@ -121,8 +121,8 @@ int GameSession::Start(DrawingPath path) {
   std::fill(std::begin(ReplayList), std::end(ReplayList), ReplayListEntry{});
   ForgetTheLibrarysHandles();
   // Silent music channels: a fade an earlier session left running would step on in this one.
-  std::ranges::fill(BgmVolume, 0.0f);
-  std::ranges::fill(BgmFadeMode, kFadeNone);
+  std::fill(std::begin(BgmVolume), std::end(BgmVolume), 0.0f);
+  std::fill(std::begin(BgmFadeMode), std::end(BgmFadeMode), kFadeNone);
   const int result = StartGame();
   started_ = result == 0;
   return result;

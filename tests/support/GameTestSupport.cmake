@@ -19,12 +19,18 @@ function(vantorel_wrap_game_calls target)
       target_link_options(${target} PUBLIC -Wl,--wrap=${CMAKE_MATCH_3})
     endforeach()
   endforeach()
-  target_link_libraries(${target} PUBLIC game_data)
+  # The frames are saved with the data generator's PNG writing; the tests use its other
+  # pieces too, which the browser's build has none of.
+  target_link_libraries(${target} PUBLIC game_png)
+  if(TARGET game_data)
+    target_link_libraries(${target} PUBLIC game_data)
+  endif()
   # The build folder's places in a source of their own (see build_places.h); the data
-  # for the whole-game runs is generated in tests/e2e.
+  # for the whole-game runs is generated in tests/e2e. The browser's build has no runner.
   set(places ${game_test_support_dir}/build_places.cpp)
   target_sources(${target} PRIVATE ${places})
+  set(runner "$<$<TARGET_EXISTS:with_private_temporary>:$<TARGET_FILE:with_private_temporary>>")
   set(definitions TEST_FRAMES="${CMAKE_BINARY_DIR}/test-frames" GENERATED_DATA="${CMAKE_BINARY_DIR}/tests/e2e/generated"
-      GAME_PROGRAM="$<TARGET_FILE:vantorel>" PRIVATE_TEMPORARY_RUNNER="$<TARGET_FILE:with_private_temporary>")
+      GAME_PROGRAM="$<TARGET_FILE:vantorel>" PRIVATE_TEMPORARY_RUNNER="${runner}")
   set_source_files_properties(${places} PROPERTIES COMPILE_DEFINITIONS "${definitions}")
 endfunction()

@@ -1,0 +1,209 @@
+// The page under test in Debian's Chromium, headless, for the browser tests (*_test.mjs
+// here): the page served as a host would, tabs on the native whole-game tests' clock held
+// at their frames, and those frames compared byte for byte with the natives' goldens.
+// VANTOREL_PAGE names the page's folder (build-web/page unless set).
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { after, before } from 'node:test';
+import { deflateSync, inflateSync } from 'node:zlib';
+import { servePage } from '../../scripts/serve_web.mjs';
+import { launchChromium } from './chromium.mjs';
+
+const root = new URL('../../', import.meta.url).pathname;
+const pageFolder = process.env.VANTOREL_PAGE ?? `${root}build-web/page`;
+export const golden = (name) => `${root}tests/e2e/golden/${name}`;
+export const frameFolder = `${pageFolder}/../test-frames`;
+// As tests/e2e/browser_frames_test.cpp has them, counted as shown.
+export const kTitleFrame = 1000;
+export const kHeldFrames = 4;
+export const kMenuFrame = 1060;
+export const kUserFolder = '/home/web_user/.local/share/vantorel';
+
+// The browser and the page's two hosts, one that isolates the page and one that does
+// not, for the test file that calls this: started before its tests, ended after them.
+export const browser = {};
+export function serveAndBrowse() {
+  const servers = [];
+  before(async () => {
+    for (const isolated of [true, false]) servers.push(await servePage(pageFolder, { isolated }));
+    [browser.isolatedUrl, browser.plainUrl] = servers.map((server) => `http://localhost:${server.address().port}/`);
+    browser.chromium = await launchChromium();
+  });
+  after(async () => {
+    await browser.chromium?.close();
+    for (const server of servers) server.close();
+  });
+}
+
+// A tab on a screen of 1920x1080 with the page at 1280x960, in the browser's own
+// storage or a fresh one (`context`); `testModule`, the test's Module settings, run in
+// the page before its script.
+export async function openPage(url, testModule, context = browser.chromium) {
+  const page = await context.newPage();
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setDeviceMetricsOverride',
+                     { width: 1280, height: 960, deviceScaleFactor: 1, mobile: false, screenWidth: 1920, screenHeight: 1080 });
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  if (testModule) await page.evaluateOnNewDocument(...testModule);
+  await page.goto(url);
+  return page;
+}
+
+export async function holdAt(page, frame) {
+  await page.waitForFunction(() => window.Module?.calledRun, { timeout: 60_000 });
+  await page.evaluate((at) => Module._vantorel_test_hold_at(at), frame);
+  await page.waitForFunction((at) => window.Module?._vantorel_test_presents?.() >= at, { timeout: 120_000 }, frame);
+  assert.equal(await page.evaluate(() => Module._vantorel_test_presents()), frame);
+}
+
+// The last frame shown, as 0xRRGGBB values, read from the program's memory as it is now
+// (it grows, and the runtime's own views of it follow only when it uses them).
+export async function shownFrame(page) {
+  const [width, height, pixels] = await page.evaluate(() => {
+    const memory = new Uint32Array(wasmMemory.buffer);
+    const at = Module._vantorel_test_last_frame() / 4;
+    const [w, h] = [memory[at], memory[at + 1]];
+    return [w, h, Array.from(memory.subarray(at + 2, at + 2 + w * h))];
+  });
+  return { width, height, pixels };
+}
+
+// An 8-bit RGB or RGBA PNG, as the native tests write their goldens.
+function readPng(path) {
+  const file = readFileSync(path);
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  for (let at = 8; at < file.length;) {
+    const length = file.readUInt32BE(at);
+    const type = file.toString('latin1', at + 4, at + 8);
+    const body = file.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') [width, height, channels] = [body.readUInt32BE(0), body.readUInt32BE(4), body[9] === 6 ? 4 : 3];
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? rows[y * stride + x - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const paeth = () => {
+        const p = a + b - c;
+        const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      };
+      const predicted = [0, a, b, (a + b) >> 1, paeth()][filter];
+      rows[y * stride + x] = (value + predicted) & 0xFF;
+    }
+  }
+  const pixels = [];
+  for (let i = 0; i < width * height; ++i) {
+    const p = i * channels;
+    pixels.push((rows[p] << 16) | (rows[p + 1] << 8) | rows[p + 2]);
+  }
+  return { width, height, pixels };
+}
+
+// A press of `key` from the held frame: down for two frames, up for two.
+export async function press(page, key) {
+  const frame = await page.evaluate(() => Module._vantorel_test_presents());
+  await page.keyboard.down(key);
+  await holdAt(page, frame + 2);
+  await page.keyboard.up(key);
+  await holdAt(page, frame + 4);
+}
+
+// A frame as an 8-bit RGB PNG.
+export function writePng(path, { width, height, pixels }) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    for (let k = 0; k < 8; ++k) n = n & 1 ? 0xEDB88320 ^ (n >>> 1) : n >>> 1;
+    return n >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xFFFFFFFF;
+    for (const byte of bytes) c = crcTable[(c ^ byte) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  };
+  const chunk = (type, body) => {
+    const out = Buffer.alloc(12 + body.length);
+    out.writeUInt32BE(body.length, 0);
+    out.write(type, 4, 'latin1');
+    body.copy(out, 8);
+    out.writeUInt32BE(crc(out.subarray(4, 8 + body.length)), 8 + body.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  pixels.forEach((pixel, i) => {
+    const at = Math.floor(i / width) * (width * 3 + 1) + 1 + (i % width) * 3;
+    rows.set([pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF], at);
+  });
+  writeFileSync(path, Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+                                     chunk('IDAT', deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]));
+}
+
+// Compares a shown frame with the native golden, saving it to be looked at.
+export function assertSameFrame(shown, name) {
+  mkdirSync(frameFolder, { recursive: true });
+  writePng(`${frameFolder}/${name}.png`, shown);
+  const expected = readPng(golden(`${name}.png`));
+  assert.deepEqual([shown.width, shown.height], [expected.width, expected.height]);
+  const differing = shown.pixels.findIndex((pixel, i) => pixel !== expected.pixels[i]);
+  assert.equal(differing, -1, `${name}: first differing pixel at (${differing % shown.width}, ${
+    Math.floor(differing / shown.width)})`);
+}
+
+// The test's Module settings: the native tests' clock and their two drawing threads, the
+// drawing path, files put in the user's folder, a pad the browser reports (`testPad`,
+// whose buttons the test sets), and a hold at the title's frame; the save file as it was
+// when the program started is kept.
+export function atStart({ software = false, files = {}, pad = false } = {}) {
+  const settings = { software, pad, titleFrame: kTitleFrame, userFolder: kUserFolder,
+                     files: Object.entries(files).map(([name, bytes]) => [name, Array.from(bytes)]) };
+  return [({ software, pad, titleFrame, userFolder, files }) => {
+    if (pad) {
+      window.testPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                         axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      Object.defineProperty(Navigator.prototype, 'getGamepads', { value: () => [window.testPad, null, null, null] });
+    }
+    window.Module = { preRun: [() => { ENV.VANTOREL_DRAW_THREADS = '2'; }], onRuntimeInitialized() {
+      const save = `${userFolder}/SaveData.dat`;
+      window.saveAtStart = Module.FS.analyzePath(save).exists ? Array.from(Module.FS.readFile(save)) : null;
+      for (const [name, bytes] of files) Module.FS.writeFile(`${userFolder}/${name}`, new Uint8Array(bytes));
+      if (software) Module._vantorel_test_use_software_path();
+      Module._vantorel_test_use_virtual_clock();
+      Module._vantorel_test_hold_at(titleFrame);
+    } };
+  }, settings];
+}
+
+// The pad's second button, action 1 as the game's keys are set at first, as the Gamepad
+// API reports a change.
+export async function setPadButton(page, pressed) {
+  await page.evaluate((down) => {
+    Object.assign(testPad.buttons[1], { pressed: down, value: down ? 1 : 0 });
+    ++testPad.timestamp;
+  }, pressed);
+}
+
+// From the start: the title's frame, then action 1 (X, or the pad's button) held for
+// a few frames, and the main menu's frame.
+export async function titleAndMenu(page, path, { pad = false } = {}) {
+  await holdAt(page, kTitleFrame);
+  assertSameFrame(await shownFrame(page), `browser-title-${path}`);
+  await (pad ? setPadButton(page, true) : page.keyboard.down('x'));
+  await holdAt(page, kTitleFrame + kHeldFrames);
+  await (pad ? setPadButton(page, false) : page.keyboard.up('x'));
+  await holdAt(page, kMenuFrame);
+  assertSameFrame(await shownFrame(page), `browser-menu-${path}`);
+  assert.deepEqual(page.errors, []);
+}
+
