@@ -10,9 +10,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -118,21 +115,6 @@ TEST_P(BrowserFrames, TheTitleAndAfterAction1TheMainMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, BrowserFrames, testing::Values(DrawingPath::kDevice, DrawingPath::kSoftware),
                          [](const testing::TestParamInfo<DrawingPath>& info) { return PathName(info.param); });
-
-// A golden file beside the golden pictures: its bytes compared, or written anew with
-// VANTOREL_UPDATE_GOLDEN=1 as the pictures are.
-void ExpectGoldenBytes(const std::string& name, const std::string& bytes) {
-  const std::filesystem::path golden = std::filesystem::path(GOLDEN_FRAME_DIR) / name;
-  const char* update = std::getenv("VANTOREL_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    std::ofstream(golden, std::ios::binary) << bytes;
-    return;
-  }
-  std::ifstream file(golden, std::ios::binary);
-  ASSERT_TRUE(file) << "no golden file " << golden;
-  const std::string expected{std::istreambuf_iterator<char>(file), {}};
-  EXPECT_EQ(bytes, expected) << name << " differs from " << golden;
-}
 
 std::string RecordedRun() {
   GameSession recorder;

@@ -4,14 +4,36 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "png_file.h"
+
+namespace {
+
+bool UpdatingGoldens() {
+  const char* update = std::getenv("VANTOREL_UPDATE_GOLDEN");
+  return update != nullptr && std::string(update) == "1";
+}
+
+}  // namespace
+
+void ExpectGoldenBytes(const std::string& name, const std::string& bytes) {
+  const std::filesystem::path golden = std::filesystem::path(GOLDEN_FRAME_DIR) / name;
+  if (UpdatingGoldens()) {
+    std::ofstream(golden, std::ios::binary) << bytes;
+    return;
+  }
+  std::ifstream file(golden, std::ios::binary);
+  ASSERT_TRUE(file) << "no golden file " << golden;
+  const std::string expected{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(bytes, expected) << name << " differs from " << golden;
+}
 
 void ExpectGoldenFrame(const std::string& framePath, const std::string& goldenName) {
   ASSERT_FALSE(framePath.empty()) << "no frame saved for " << goldenName;
   const std::filesystem::path golden = std::filesystem::path(GOLDEN_FRAME_DIR) / (goldenName + ".png");
-  const char* update = std::getenv("VANTOREL_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
+  if (UpdatingGoldens()) {
     std::filesystem::copy_file(framePath, golden, std::filesystem::copy_options::overwrite_existing);
     return;
   }

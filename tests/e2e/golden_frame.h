@@ -6,3 +6,7 @@
 #include <string>
 
 void ExpectGoldenFrame(const std::string& framePath, const std::string& goldenName);
+
+// A golden file of other bytes beside the pictures (tests/e2e/golden/<name>), compared
+// whole or, as the pictures are, written anew with VANTOREL_UPDATE_GOLDEN=1.
+void ExpectGoldenBytes(const std::string& name, const std::string& bytes);
