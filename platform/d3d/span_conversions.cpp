@@ -133,6 +133,17 @@ const Word* FetchTexels(const TextureSampler& t, std::int64_t u, std::int64_t v,
   if constexpr (Gathered) {
     if (GatherTexels(t, u, v, du, dv, count, out)) return out;
   }
+  // The coordinates move in a straight line: where the first and the last texel lie
+  // inside the texture, so do all, and none needs clamping.
+  auto inside = [](std::int64_t from, std::int64_t to, int size) {
+    return from >= 0 && to >= 0 && (from >> kTexelFractionBits) < size && (to >> kTexelFractionBits) < size;
+  };
+  if (inside(u, u + du * (count - 1), width) && inside(v, v + dv * (count - 1), height)) {
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
+      out[i] = reinterpret_cast<const Word*>(bits + (v >> kTexelFractionBits) * pitch)[u >> kTexelFractionBits];
+    }
+    return out;
+  }
   if (dv == 0) {
     for (int i = 0; i < count; ++i, u += du) out[i] = row[AddressTexel(u, width, false)];
     return out;

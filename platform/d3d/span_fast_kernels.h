@@ -83,11 +83,17 @@ Constants<L> MakeConstants(const DrawContext& c, DWORD diffuse) {
   return k;
 }
 
-// round(x / 255) on 16-bit lanes holding 0..255 x 255, in one multiply (the form
-// colour_math.h proves exact).
+// round(x / 255) on 16-bit lanes holding 0..255 x 255: with t = x + 128, (t x 257) >> 16
+// in one multiply, or (t + (t >> 8)) >> 8 by shifts where a high-half multiply is dear
+// (colour_math.h proves both exact).
 template <typename L>
 typename L::V Div255Lanes(typename L::V x) {
-  return L::MulHighUnsigned16(L::Add16(x, L::Set16(128)), L::Set16(257));
+  const typename L::V t = L::Add16(x, L::Set16(128));
+  if constexpr (L::kMultipliesHigh) {
+    return L::MulHighUnsigned16(t, L::Set16(257));
+  } else {
+    return L::template ShiftRight16<8>(L::Add16(t, L::template ShiftRight16<8>(t)));
+  }
 }
 
 // round(x * y / 255) on 16-bit lanes holding 0..255.

@@ -14,6 +14,7 @@ struct Avx2Lanes {
   static constexpr int kPixels = 8;
   static constexpr int kAllBytes = -1;  // ByteMask of an all-ones register
   static constexpr bool kPermutes = true;
+  static constexpr bool kMultipliesHigh = true;
   // Gathers the texels of short turned rows a register at a time.
   using TurnedTexels = TurnedRowTexels;
 

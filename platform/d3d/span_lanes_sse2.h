@@ -13,6 +13,12 @@ struct Sse2Lanes {
   static constexpr int kPixels = 4;
   static constexpr int kAllBytes = 0xFFFF;  // ByteMask of an all-ones register
   static constexpr bool kPermutes = false;  // no lane permute by register
+  // WebAssembly has no high-half multiply: it takes two widening ones and a shuffle.
+#ifdef __wasm_simd128__
+  static constexpr bool kMultipliesHigh = false;
+#else
+  static constexpr bool kMultipliesHigh = true;
+#endif
 
   static V Load(const DWORD* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void Store(DWORD* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -27,6 +33,8 @@ struct Sse2Lanes {
   static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
   static V Greater32(V a, V b) { return _mm_cmpgt_epi32(a, b); }
   static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }
+  template <int N>
+  static V ShiftRight16(V v) { return _mm_srli_epi16(v, N); }
   static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
   static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
   static V MulLow16(V a, V b) { return _mm_mullo_epi16(a, b); }
