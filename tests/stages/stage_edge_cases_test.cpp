@@ -121,7 +121,9 @@ TEST_F(StageEdges, ScriptsAddSetSlowDownAndFadeInOnTheirFrames) {
     Frames(1);
     const std::vector<RecordedCall> slowdowns = CallsOf(Call::RequestSlowdown);
     ASSERT_EQ(slowdowns.size(), mode == 0 ? 1u : 0u) << "mode " << mode;
-    if (mode == 0) EXPECT_EQ(slowdowns[0].Int(0), 12);
+    if (mode == 0) {
+      EXPECT_EQ(slowdowns[0].Int(0), 12);
+    }
   }
   for (int mode : {0, 1}) {
     Begin(mode, 5);
