@@ -1,5 +1,6 @@
 // The vector operations of the specialised span kernels, four pixels to a register
-// (SSE2, every x86-64 processor; SIMDe's NEON for it on arm64).
+// (SSE2, every x86-64 processor; SIMDe's NEON for it on arm64; Emscripten's WebAssembly
+// SIMD for it in the browser).
 #pragma once
 
 #include "simd/sse2_intrinsics.h"
