@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "ddraw/desktop_mode.h"
 #include "testing.h"
 #include "window/window.h"
 
@@ -80,7 +81,7 @@ void SetWindowFullScreen(HWND window, bool on) {
 DisplayMode GetDesktopMode() {
   if (g_display.desktopFaked) return g_display.fakedDesktop;
   SDL_DisplayMode mode;
-  if (!EnsureVideoStarted() || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+  if (!EnsureVideoStarted() || !ReadDesktopMode(&mode)) {
     return {1024, 768, DDrawPixelKind::X8R8G8B8};
   }
   DDrawPixelKind kind = DDrawPixelKind::X8R8G8B8;

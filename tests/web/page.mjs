@@ -35,14 +35,15 @@ export function serveAndBrowse() {
   });
 }
 
-// A tab on a screen of 1920x1080 with the page at 1280x960, in the browser's own
-// storage or a fresh one (`context`); `testModule`, the test's Module settings, run in
-// the page before its script.
+// A tab on a laptop's screen of 1920x1080 shown at 150 % (1280x720 CSS pixels, which
+// alone would be too small for the game's window) with the page at 1280x640, in the
+// browser's own storage or a fresh one (`context`); `testModule`, the test's Module
+// settings, run in the page before its script.
 export async function openPage(url, testModule, context = browser.chromium) {
   const page = await context.newPage();
   const session = await page.createCDPSession();
   await session.send('Emulation.setDeviceMetricsOverride',
-                     { width: 1280, height: 960, deviceScaleFactor: 1, mobile: false, screenWidth: 1920, screenHeight: 1080 });
+                     { width: 1280, height: 640, deviceScaleFactor: 1.5, mobile: false, screenWidth: 1280, screenHeight: 720 });
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
   if (testModule) await page.evaluateOnNewDocument(...testModule);
