@@ -7,12 +7,15 @@ const stage = document.getElementById('stage');
 const canvas = document.getElementById('canvas');
 const message = document.getElementById('message');
 const soundPrompt = document.getElementById('sound-prompt');
+const fullScreen = document.getElementById('full-screen');
 
+// In place of the game: the button has no frame left to show in full screen.
 function say(text) {
   message.textContent = text;
   message.hidden = false;
   canvas.hidden = true;
   soundPrompt.hidden = true;
+  fullScreen.hidden = true;
 }
 
 // Browsers start sound only after a click or a key in the page: the prompt asks for one.
@@ -45,7 +48,7 @@ function startProgram() {
   document.body.appendChild(program);
 }
 
-document.getElementById('full-screen').addEventListener('click', () => {
+fullScreen.addEventListener('click', () => {
   stage.requestFullscreen().then(() => canvas.focus(), () => {});
 });
 

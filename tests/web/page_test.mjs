@@ -15,7 +15,7 @@ test('a page the host does not isolate says what the host must send', async () =
   const message = await page.$eval('#message', (element) => (element.hidden ? '' : element.textContent));
   assert.match(message, /Cross-Origin-Opener-Policy: same-origin/);
   assert.match(message, /Cross-Origin-Embedder-Policy: require-corp/);
-  assert.equal(await page.$eval('#canvas', (canvas) => canvas.hidden), true);
+  for (const hidden of ['#canvas', '#full-screen']) assert.equal(await page.$eval(hidden, (element) => element.hidden), true);
   await page.close();
 });
 
