@@ -115,21 +115,11 @@ run_tests build-sanitize "$jobs" -LE '^(long|in_shards)$'
 step "the tests under the sanitizers, and the fuzz targets built and run among them"
 
 # The cases skipped and why (those that need root or another user, run as anyone else),
-# then the summary, in cases: each test program's own count from the tally, a CTest test
-# without one (a script, or a program ended before it could count) as one case. A program
-# that failed counts at least one case failed. The install is one case.
+# then the summary in cases, which fails where it and ctest disagree on whether any test
+# failed.
 summarise() {
   grep '^skipped ' "$tally" | sort || true
-  awk -v installed="$installed" 'FILENAME == ARGV[1] { if ($1 == "cases") { counted[$2] = 1; p[$2] = $3; f[$2] = $4; s[$2] = $5 }; next }
-       match($0, /Test +#[0-9]+: /) {
-         split(substr($0, RSTART + RLENGTH), rest, " ")
-         name = rest[1]; ok = / Passed /
-         if (name in counted) {
-           passed += p[name]; skipped += s[name]; failed += (ok || f[name] > 0) ? f[name] : 1
-         } else if (ok) passed++; else failed++
-       }
-       END { passed += installed; failed += !installed
-             printf "tests: %d passed, %d failed, %d skipped\n", passed, failed, skipped }' "$tally" "$summary"
+  awk -v installed="$installed" -f scripts/summarise_tests.awk "$tally" "$summary"
 }
 if [[ -n $left ]]; then
   echo "test.sh: the tests left in /tmp or /run/user: $left" >&2
