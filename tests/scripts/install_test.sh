@@ -117,8 +117,18 @@ if ((EUID == 0)); then
   other 1235 "$work/u" .local "$work/trap"
   other 1235 "$work/u" xdg/vantorel "" XDG_DATA_HOME="$work/u/xdg"
   other 0 "$work/r" .local/share/vantorel "$work/trap"
+  # A player's install from this build of root's stops before it copies anything, and says why.
+  as_player=("$(command -v setpriv)" --reuid=1234 --regid=1234 --clear-groups --)
+  if "${as_player[@]}" test -r "$build/cmake_install.cmake"; then
+    mkdir "$work/player" && chown 1234:1234 "$work/player"
+    said=$("${as_player[@]}" cmake --install "$build" --prefix "$work/player/.local" 2>&1) status=$?
+    [[ $status != 0 && $said == *"Nothing was installed: this user cannot write"* && ! -e $work/player/.local ]] ||
+      fail "a player's install from root's build: status $status, $(tail -4 <<<"$said")"
+  else
+    echo "skipped a player's install from root's build: the build is not readable by another user"
+  fi
 else
-  echo "skipped the data home's way through another user's link or folder: only root acts as another user here"
+  echo "skipped the data home's way through another user's link or folder, and a player's install from root's build: only root acts as another user here"
 fi
 cp "$program" "$work/alone/bin/" && program=$work/alone/bin/vantorel
 play "$work/home"
