@@ -1,15 +1,18 @@
-// The walk to the folder that keeps a user's files, run as the acting user (another than
-// root where the test is root) over a tree root plants: what it makes, whose folders
-// and links it takes on its way, where a refusal points. (Another user's link or folder
-// as the data home itself: the install test.)
+// The walk to the folder that keeps a user's files: what it makes, whose folders and links
+// it takes on its way, where a refusal points. Its rules over a made-up ground, as any
+// user; the real walk run as the acting user (another than root where the test is root)
+// over a tree root plants. (Another user's link or folder as the data home itself, the
+// program run whole: the install test.)
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "../support/scratch_directory.h"
 #include "kernel/code_page.h"
 #include "kernel/data_home.h"
+#include "kernel/data_home_walk.h"
 
 namespace {
 
@@ -25,6 +29,138 @@ namespace fs = std::filesystem;
 enum Owner { kActing, kRoot, kOther };
 uid_t Acting() { return geteuid() == 0 ? 65534 : geteuid(); }
 uid_t Uid(Owner owner) { return owner == kActing ? Acting() : owner == kRoot ? 0 : 1234; }
+
+// "opened:" or "refused <place>: <why>", then the folders made, as the walk says them.
+std::string Outcome(bool opened, const DataHomeRefusal& refusal, const std::vector<std::string>& made) {
+  std::string outcome = opened ? "opened:" : "refused " + refusal.place + ": " + refusal.reason;
+  for (const std::string& folder : made) outcome += " " + folder;
+  return outcome;
+}
+
+// An outcome in this file's Shift-JIS, without the other user's name where this machine
+// gives uid 1234 one.
+std::string AsWritten(const std::string& outcome) {
+  std::string written = Utf8ToCp932(outcome.c_str());
+  if (const passwd* other = ::getpwuid(Uid(kOther)); other != nullptr) {
+    if (const std::size_t at = written.find(" " + std::string(other->pw_name) + "（"); at != std::string::npos) {
+      written.erase(at, std::strlen(other->pw_name) + 1);
+    }
+  }
+  return written;
+}
+
+// An element of a made-up ground: its owner and mode (its type included), a link's target.
+struct MadeUp {
+  const char* path;
+  Owner owner;
+  mode_t mode;
+  const char* target = "";
+};
+constexpr mode_t kLink = S_IFLNK | 0777;
+
+// Root's /, /home and sticky /tmp, the user's home folder and another user's.
+const MadeUp kCommonGround[] = {{"/", kRoot, S_IFDIR | 0755},
+                                {"/tmp", kRoot, S_IFDIR | 01777},
+                                {"/home", kRoot, S_IFDIR | 0755},
+                                {"/home/me", kActing, S_IFDIR | 0700},
+                                {"/home/them", kOther, S_IFDIR | 0755}};
+
+class MadeUpGround final : public DataHomeGround {
+ public:
+  explicit MadeUpGround(const std::vector<MadeUp>& elements) {
+    for (const MadeUp& element : kCommonGround) Put(element);
+    for (const MadeUp& element : elements) Put(element);
+  }
+  bool EnterRoot() override {
+    way_ = {"/"};
+    return true;
+  }
+  bool Enter(const std::string& name) override {
+    way_.push_back(PathOf(name));
+    return true;
+  }
+  void Leave() override { way_.pop_back(); }
+  bool Here(struct stat& folder) override { return Seen(way_.back(), folder); }
+  bool Look(const std::string& name, struct stat& element) override { return Seen(PathOf(name), element); }
+  bool Make(const std::string& name) override {
+    Put({PathOf(name).c_str(), kActing, S_IFDIR | 0700});
+    return true;
+  }
+  bool Target(const std::string& name, std::string& target) override {
+    target = elements_.at(PathOf(name)).target;
+    return true;
+  }
+
+ private:
+  struct Element {
+    uid_t owner;
+    mode_t mode;
+    std::string target;
+  };
+  void Put(const MadeUp& element) { elements_[element.path] = {Uid(element.owner), element.mode, element.target}; }
+  std::string PathOf(const std::string& name) const { return (way_.back() == "/" ? "" : way_.back()) + "/" + name; }
+  bool Seen(const std::string& path, struct stat& seen) const {
+    const auto element = elements_.find(path);
+    if (element == elements_.end()) {
+      errno = ENOENT;
+      return false;
+    }
+    seen.st_uid = element->second.owner;
+    seen.st_mode = element->second.mode;
+    return true;
+  }
+  std::map<std::string, Element> elements_;
+  std::vector<std::string> way_;
+};
+
+struct MadeUpWalk {
+  std::vector<MadeUp> elements;
+  const char* home;
+  const char* outcome;
+};
+
+const MadeUpWalk kMadeUpWalks[] = {
+    {{}, "/home/me/.local/share/vantorel",
+     "opened: /home/me/.local /home/me/.local/share /home/me/.local/share/vantorel"},
+    {{{"/home/me/up", kRoot, kLink, "../../tmp"}}, "/home/me/up/vantorel", "opened: /tmp/vantorel"},
+    // Another user's link, in the middle of the way or at its end, is refused, not
+    // followed to where the user could go on.
+    {{{"/home/me/.local", kOther, kLink, "/tmp"}}, "/home/me/.local/share/vantorel",
+     "refused /home/me/.local: 利用者（uid 1234）のリンクです"},
+    {{{"/home/me/vantorel", kOther, kLink, "/tmp/vantorel"}}, "/home/me/vantorel",
+     "refused /home/me/vantorel: 利用者（uid 1234）のリンクです"},
+    // Another user's folder, on the way (sticky too) or as the home.
+    {{}, "/home/them/vantorel", "refused /home/them: 利用者（uid 1234）のフォルダです"},
+    {{{"/srv", kOther, S_IFDIR | 01777}}, "/srv/vantorel", "refused /srv: 利用者（uid 1234）のフォルダです"},
+    {{{"/home/me/vantorel", kOther, S_IFDIR | 0700}}, "/home/me/vantorel",
+     "refused /home/me/vantorel: 利用者（uid 1234）のフォルダです"},
+    // A folder others may write: on the way only root's sticky one; as the home, none,
+    // the user's own sticky one neither.
+    {{}, "/tmp/vantorel", "opened: /tmp/vantorel"},
+    {{{"/srv", kRoot, S_IFDIR | 0777}}, "/srv/vantorel", "refused /srv: ほかの利用者も書き込めます"},
+    {{{"/home/me/vantorel", kActing, S_IFDIR | 01777}}, "/home/me/vantorel",
+     "refused /home/me/vantorel: ほかの利用者も書き込めます"},
+    {{}, "/tmp", "refused /tmp: 利用者 root（uid 0）のフォルダです"},
+    // ".." after a link steps back from where the link led.
+    {{{"/home/me/in", kActing, kLink, "/tmp/mine"}, {"/tmp/mine", kActing, S_IFDIR | 0700}}, "/home/me/in/..",
+     "refused /tmp: 利用者 root（uid 0）のフォルダです"},
+    {{{"/home/me/file", kActing, S_IFREG | 0600}}, "/home/me/file/vantorel", "refused /home/me/file: Not a directory"},
+    {{{"/home/me/loop", kActing, kLink, "loop"}}, "/home/me/loop",
+     "refused /home/me/loop: Too many levels of symbolic links"},
+    // A refused walk still lists what it made, for its caller to remove.
+    {{}, "/home/me/made/../../them/vantorel", "refused /home/them: 利用者（uid 1234）のフォルダです /home/me/made"},
+};
+
+TEST(DataHome, TakesOnlyTheUsersAndRootsWayToAFolderOfTheUsersOwnAsAnyUserSeesIt) {
+  for (const MadeUpWalk& walk : kMadeUpWalks) {
+    SCOPED_TRACE(walk.home);
+    MadeUpGround ground(walk.elements);
+    std::vector<std::string> made;
+    DataHomeRefusal refusal;
+    const bool opened = WalkToDataHome(ground, walk.home, {Uid(kActing), Uid(kRoot)}, made, refusal);
+    EXPECT_EQ(AsWritten(Outcome(opened, refusal, made)), walk.outcome);
+  }
+}
 
 // A folder (its mode) or a link (its target) planted on the way.
 struct Planted {
@@ -53,7 +189,7 @@ const WalkCase kWalks[] = {
      "mine/link/..", "refused shared: 利用者 root（uid 0）のフォルダです"},
 };
 
-// The walk's outcome, its paths relative to `root`, in this file's Shift-JIS.
+// The real walk's outcome, its paths relative to `root`, in this file's Shift-JIS.
 std::string Walk(const fs::path& root, const char* home) {
   int said[2];
   if (::pipe(said) != 0) return "no pipe";
@@ -61,10 +197,7 @@ std::string Walk(const fs::path& root, const char* home) {
     ::umask(0277);
     std::vector<std::string> made;
     DataHomeRefusal refusal;
-    std::string outcome = OpenDataHome((root / home).string(), made, refusal) >= 0
-                              ? "opened:"
-                              : "refused " + refusal.place + ": " + refusal.reason;
-    for (const std::string& folder : made) outcome += " " + folder;
+    const std::string outcome = Outcome(OpenDataHome((root / home).string(), made, refusal) >= 0, refusal, made);
     return static_cast<int>(::write(said[1], outcome.data(), outcome.size()));
   });
   ::close(said[1]);
@@ -74,14 +207,7 @@ std::string Walk(const fs::path& root, const char* home) {
   for (std::size_t at; (at = outcome.find(root.string() + "/")) != std::string::npos;) {
     outcome.erase(at, root.string().size() + 1);
   }
-  outcome = Utf8ToCp932(outcome.c_str());
-  // The other user's name, where this machine gives uid 1234 one.
-  if (const passwd* other = ::getpwuid(Uid(kOther)); other != nullptr) {
-    if (const std::size_t at = outcome.find(" " + std::string(other->pw_name) + "（"); at != std::string::npos) {
-      outcome.erase(at, std::strlen(other->pw_name) + 1);
-    }
-  }
-  return outcome;
+  return AsWritten(outcome);
 }
 
 TEST(DataHome, WalksOnlyTheUsersAndRootsWayToAFolderOfTheUsersOwn) {

@@ -77,10 +77,11 @@ play "$work/data-home/vantorel" XDG_DATA_HOME="$work/data-home"
 [[ -s $work/data-home/vantorel/SaveData.dat ]] || fail "an absolute XDG_DATA_HOME is not used: status $status, $errors"
 play "$user" XDG_DATA_HOME=relative
 [[ -s $user/SaveData.dat && -z $(ls -A "$work/start") ]] || fail "a relative XDG_DATA_HOME is used: status $status, $errors"
+# Refused past a folder it made, it removes that folder.
 touch "$work/a-file"
-play "$work/a-file/vantorel" XDG_DATA_HOME="$work/a-file"
-[[ $status == 255 && $errors == "vantorel: "*"$work/a-file（Not a directory）" && $(wc -l <<<"$errors") == 1 ]] ||
-  fail "a data home that cannot be made: status $status, $errors"
+play "$work/a-file/vantorel" XDG_DATA_HOME="$work/made/../a-file"
+[[ $status == 255 && $errors == "vantorel: "*"$work/a-file（Not a directory）" && $(wc -l <<<"$errors") == 1 &&
+   ! -e $work/made ]] || fail "a data home that cannot be made: status $status, $errors, left $(find "$work/made" 2>/dev/null)"
 # Started beside data/ or Data/, the home's or another user's in a shared folder, it plays
 # in the user's folder all the same and writes nothing where it started.
 ln -s "$prefix/share/games/vantorel" "$work/portable/data"
