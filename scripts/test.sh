@@ -62,6 +62,10 @@ step "the rest of the normal build, and the install test beside it"
 # Where the test programs count their cases: outside the /tmp they are given.
 tally="$root/build/tests-tally"
 : >"$tally"
+# Each run's build and ctest options, a line each, for the check that every whole-game
+# case runs in one of them.
+runs="$root/build/tests-runs"
+: >"$runs"
 # Each test program runs its cases in an order shuffled by one seed a run, said first, so
 # that a case leaning on what another left fails; VANTOREL_TEST_SEED=<seed> repeats it.
 seed=${VANTOREL_TEST_SEED:-$((RANDOM % 99999 + 1))}
@@ -83,9 +87,10 @@ run_tests() {
   local build=$1 test_jobs=$2 temporary="$root/$1/tests-temporary" clone kept
   shift 2
   rm -rf "$temporary"
+  printf '%s\t' "$root/$build" "$@" >>"$runs" && echo >>"$runs"
   (cd "$build" && ASAN_OPTIONS=detect_leaks=1:clear_shadow_mmap_threshold=1099511627776 \
      UBSAN_OPTIONS=print_stacktrace=1 VANTOREL_DRAW_THREADS=2 GLIBC_TUNABLES=glibc.malloc.hugetlb=1 \
-     GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" VANTOREL_TEST_TALLY="$tally" \
+     GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" VANTOREL_TEST_TALLY="$tally" VANTOREL_TEST_RUNS="$runs" \
      tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$test_jobs" "$@") |
     tee -a "$summary" || status=$?
   # The clone's own path, where it lies under /tmp, is kept for the tests at its place.
