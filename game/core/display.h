@@ -9,9 +9,9 @@ constexpr int kScreenHeight = 768;
 // A filled box over the whole screen in the current blend.
 void FillScreen(int r, int g, int b);
 
-// Object drawing: every active record by layer (the shop's panel between the layers of
-// what lies behind the play and the rest), then popups, echoes, flashes, the stage 8
-// captions, the pause panel and the replay mark. Steps animations.
+// Object drawing: every active record by layer (the tally's and the shop's panels
+// between the layers of what lies behind the play and the rest), then popups, echoes,
+// flashes, the stage 8 captions, the pause panel and the replay mark. Steps animations.
 void DrawObjects();
 // Asked by DrawObjects for each record of the pool it is about to draw (by layer, then
 // the echoes): false leaves the record out of this drawing, its animation unstepped.
@@ -53,3 +53,6 @@ void DrawShopBackdrop();
 // While the shop shows (scene 0): its cursor's frame, the prices and purse, and the
 // level-ups or guard uses under the cursor. DrawObjects draws it over the scenery.
 void DrawShopPanel();
+// While the tally shows (scene 0, the tally and the end of a practice run): its panel,
+// figures and bars as counted so far. DrawObjects draws it over the scenery.
+void DrawTallyPanel();

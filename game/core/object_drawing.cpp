@@ -1,8 +1,9 @@
 // Object drawing: the active records by layer with their blend, hit flash, hit-box
-// overlay and animation step, the shop's panel over the scenery's layers; then the
-// score popups, the echoes of the player and the enemies, the full-screen flashes, the
-// stage 8 captions, the pause panel and the replay mark; and, drawn apart, the pause
-// manual's page above all of play and the dragon again for the HUD.
+// overlay and animation step, the tally's and the shop's panels over the scenery's
+// layers; then the score popups, the echoes of the player and the enemies, the
+// full-screen flashes, the stage 8 captions, the pause panel and the replay mark; and,
+// drawn apart, the pause manual's page above all of play and the dragon again for the
+// HUD.
 #include <span>
 
 #include "core/animation.h"
@@ -18,9 +19,10 @@ bool (*ObjectDrawHook)(int slot) = nullptr;
 namespace {
 
 constexpr int kLayers = 10;
-// What lies behind the play (scenery, chips, large effects) drifts beneath the shop's
-// panel; the options, the dragon and the rest of the play stay above it.
-constexpr int kLayersBeneathTheShop = 4;
+// What lies behind the play (scenery, chips, large effects) drifts beneath the tally's
+// and the shop's panels; the options, the dragon and the rest of the play stay above
+// them.
+constexpr int kLayersBeneathThePanels = 4;
 constexpr int kReplayMarkHandle = 3 * kCellsPerSet + 9;
 
 void ApplyObjectBlend(const GameObject& object) {
@@ -184,9 +186,10 @@ void FillScreen(int r, int g, int b) { DrawRect(0, 0, kScreenWidth, kScreenHeigh
 
 void DrawObjects() {
   const std::span<const int> active = ListActive();
-  DrawLayers(active, 0, kLayersBeneathTheShop);
+  DrawLayers(active, 0, kLayersBeneathThePanels);
+  DrawTallyPanel();
   DrawShopPanel();
-  DrawLayers(active, kLayersBeneathTheShop, kLayers);
+  DrawLayers(active, kLayersBeneathThePanels, kLayers);
   DrawScorePopups();
   DrawEchoes();
   DrawFlashes();

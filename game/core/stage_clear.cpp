@@ -1,5 +1,6 @@
 // The stage clear: bonuses and the cancelling of what is left, the tally that counts
-// them up, the step to the next stage, and the end of a practice run.
+// them up, the step to the next stage, and the end of a practice run. The stage flow
+// draws the tally's decorations; its panel is drawn with the objects, over the scenery.
 #include <algorithm>
 
 #include "core/display.h"
@@ -103,27 +104,22 @@ void DrawTallyDecorations() {
                    CommonImages[kImageShopEmblem], 1, 0);
 }
 
-// Draws the tally panel and counts it up; `boosted` adds the held second action.
-void DrawTally(bool boosted) {
+// The decorations under the scenery, and the count-up; `boosted` adds the held second
+// action.
+void StepTally(bool boosted) {
   DrawTallyDecorations();
-  SetBlendMode(1, 255);
-  DrawGraphAt(0, 528, CommonImages[kImageTallyPanel], 1);
-  const int seconds = TallyCount / 2 < StageClearSeconds ? TallyCount / 2 : StageClearSeconds;
-  DrawNumberRight(704, 579, TallyCount >= kTallyFrames ? StageClearSeconds : seconds, 1);
-  DrawNumberRight(871, 579, CountedUp(StageClearExtra, TallyCount, kTallyFrames), 1);
-  DrawNumberRight(808, 608, CountedUp(StageKills, TallyCount, kTallyFrames), 1);
-  DrawNumberRight(808, 638, CountedUp(StageCoins, TallyCount, kTallyFrames), 1);
-  DrawNumberRight(474, 676, CountedUp(Score, TallyScoreCount, kTallyScoreFrames), 1);
-  DrawShareBar(StageKills, StageEnemiesSpawned, 614);
-  DrawShareBar(StageCoins, StageCoinsSpawned, 644);
   const int step = boosted ? 3 : 1;
   if (TallyCount < kTallyFrames + 1) TallyCount = std::min(TallyCount + step, kTallyFrames + 1);
   if (TallyScoreCount < kTallyScoreFrames + 1) TallyScoreCount = std::min(TallyScoreCount + step, kTallyScoreFrames + 1);
 }
 
+bool TallyShows() {
+  return Scene == kScenePlay && (TimelineHalt == kHaltTally || TimelineHalt == kHaltPracticeEnd);
+}
+
 void RunTally() {
   const bool boosted = BoostHeld();
-  DrawTally(boosted);
+  StepTally(boosted);
   ShopEmblem[2] += 0.001f;
   if (boosted) ShopEmblem[2] += 0.002f;
   if (FrameCycle4 == 0) CreateObject(2106);
@@ -159,7 +155,7 @@ void StartNextStage() {
 }
 
 void EndPracticeRun() {
-  DrawTally(false);
+  StepTally(false);
   if ((DeathFrames / 2) % 3 == 0) CreateObject(2106);
   DeathFrames += 2;
   if (DeathFrames > 260) {
@@ -171,6 +167,20 @@ void EndPracticeRun() {
 }
 
 }  // namespace
+
+void DrawTallyPanel() {
+  if (!TallyShows()) return;
+  SetBlendMode(1, 255);
+  DrawGraphAt(0, 528, CommonImages[kImageTallyPanel], 1);
+  const int seconds = TallyCount / 2 < StageClearSeconds ? TallyCount / 2 : StageClearSeconds;
+  DrawNumberRight(704, 579, TallyCount >= kTallyFrames ? StageClearSeconds : seconds, 1);
+  DrawNumberRight(871, 579, CountedUp(StageClearExtra, TallyCount, kTallyFrames), 1);
+  DrawNumberRight(808, 608, CountedUp(StageKills, TallyCount, kTallyFrames), 1);
+  DrawNumberRight(808, 638, CountedUp(StageCoins, TallyCount, kTallyFrames), 1);
+  DrawNumberRight(474, 676, CountedUp(Score, TallyScoreCount, kTallyScoreFrames), 1);
+  DrawShareBar(StageKills, StageEnemiesSpawned, 614);
+  DrawShareBar(StageCoins, StageCoinsSpawned, 644);
+}
 
 void RunStageEnd() {
   if (TimelineHalt == kHaltCleared) {

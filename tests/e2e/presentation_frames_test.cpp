@@ -129,12 +129,13 @@ TEST_P(PresentationFrames, MidTally) {
   ClearDecorations[0][0] = 100, ClearDecorations[1][1] = -50, ClearDecorations[2][0] = 1200;
   StageClearExtra = 588000.0f, StageClearSeconds = 166;
   StageKills = 120.0f, StageEnemiesSpawned = 160.0f, StageCoins = 90.0f, StageCoinsSpawned = 100.0f;
-  TallyCount = 170, TallyScoreCount = 230;
+  TallyCount = 169, TallyScoreCount = 229;  // each frame counts a step before its panel shows the counts
   // The map's frame at both ends of its reach: the world's top left, then its bottom right.
   CameraX = CameraY = 0.01f;
   CheckWordsOfNextFrame("tally-map-top-left");
   Draw("tally-map-top-left", PlayFrame);
   CameraX = 5375.99f, CameraY = 1151.9f;
+  Place(60, 0, 181, 700.0f, 495.0f).scaleDelta = 6.0f;  // a sparkle of the scenery's look, across the panel's top
   CheckWordsOfNextFrame("tally");
   Golden("tally", PlayFrame);
 }

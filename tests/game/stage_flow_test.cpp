@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../support/call_recorder.h"
+#include "core/display.h"
 #include "core/game_state.h"
 #include "core/new_game.h"
 #include "core/stage_flow.h"
@@ -236,10 +237,10 @@ TEST_F(StageFlow, ARefusedPurchasePlaysSoundTwoAndAnEmptyTallyDrawsNoBar) {
   StageKills = 4.0f;
   StageEnemiesSpawned = 0.0f;
   StageCoins = StageCoinsSpawned = 8.0f;
-  TallyCount = 340;
+  TallyCount = 339;  // counted up in the frame, before its panel is drawn
   RecordDrawing(true);
   ClearCallLog();
-  UpdateStage();
+  UpdateStage(), DrawTallyPanel();
   std::vector<std::vector<int>> bars;
   for (const RecordedCall& call : CallsOf(Call::DrawRect)) bars.push_back({call.Int(0), call.Int(1), call.Int(2)});
   EXPECT_EQ(bars, (std::vector<std::vector<int>>{{294, 644, 754}}));
