@@ -14,6 +14,7 @@ const kTypes = {
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.png': 'image/png',
 };
 
 export function servePage(folder, { port = 0, isolated = true } = {}) {

@@ -8,6 +8,7 @@ const canvas = document.getElementById('canvas');
 const message = document.getElementById('message');
 const soundPrompt = document.getElementById('sound-prompt');
 const fullScreen = document.getElementById('full-screen');
+const storageNotice = document.getElementById('storage-notice');
 
 // In place of the game: the button has no frame left to show in full screen.
 function say(text) {
@@ -16,6 +17,7 @@ function say(text) {
   canvas.hidden = true;
   soundPrompt.hidden = true;
   fullScreen.hidden = true;
+  storageNotice.hidden = true;
 }
 
 // Browsers start sound only after a click or a key in the page: the prompt asks for one.
@@ -31,15 +33,46 @@ function promptForSound() {
   document.addEventListener('keydown', started, true);
 }
 
-// Settings a page embedding this one, or a test, gave before it ran are kept.
+// What the browser's storage keeping nothing means to the player, by the problem the
+// program's file store reports; the game plays on beneath it.
+const storageProblems = {
+  none: 'This browser keeps no files for this page (its storage is off, or refused here): the game plays, ' +
+        'but what it saves is lost when the page is closed.',
+  full: 'The browser\'s storage for this site is full, so the game\'s last save was not kept (the one before it ' +
+        'is). Free some of the browser\'s storage, and the next save tries again.',
+  failed: 'The browser\'s storage did not keep the game\'s last save (the one before it is kept). ' +
+          'The next save tries again.',
+};
+
+// Settings a page embedding this one, or a test, gave before it ran are kept. The
+// program's standard error is its log (Log.txt's lines, at the console's ordinary
+// level); when it ends on a failure, its last line says why.
 function startProgram() {
+  let lastLine = '';
   window.Module = {
     ...window.Module,
     canvas,
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
-    onAbort: (what) => say('The game stopped with an error (' + what + '). Reload the page to play again.'),
-    onExit: () => say('The game has ended. Reload the page to play again.'),
+    printErr: (text) => {
+      console.log(text);
+      if (text.trim()) lastLine = text.trim();
+    },
+    onAbort: (what) => {
+      console.error('vantorel: the game stopped with an error:', what);
+      say('The game stopped with an error (' + what + '). Reload the page to play again.');
+    },
+    onExit: (status) => {
+      if (status === 0) {
+        say('The game has ended. Reload the page to play again.');
+        return;
+      }
+      console.error('vantorel: the game ended on a failure:', lastLine);
+      say('The game could not go on, and ended. It said why in its log: "' + lastLine + '"');
+    },
+    onStorageProblem: (problem) => {
+      storageNotice.textContent = problem ? storageProblems[problem] : '';
+      storageNotice.hidden = !problem;
+    },
   };
   promptForSound();
   const program = document.createElement('script');

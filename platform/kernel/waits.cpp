@@ -27,5 +27,5 @@ void PauseUntilMonotonic(std::uint64_t microseconds) {
 
 // A window shows what is put on it at once, and written files are the system's to keep.
 void FrameShown() {}
-void UserFilesChanged() {}
+int UserFilesChanged() { return 0; }
 void UserFileWritten(const char*) {}

@@ -14,8 +14,9 @@ void PauseUntilMonotonic(std::uint64_t microseconds);
 // no pause has since the last frame, gives way now.
 void FrameShown();
 // Files of the user's were written, renamed or removed: where the program's files live
-// in memory until stored, this returns once they are stored.
-void UserFilesChanged();
+// in memory until stored, this returns once the store has ended. 0 where they are kept,
+// else why not, as an errno value (ENOSPC: the storage is full).
+int UserFilesChanged();
 // The same for a file just written, by its name in the current folder. Where the user
 // cannot reach the program's files, a picture (BMP) written at the top of them, a
 // screenshot, is offered to the user too.

@@ -7,17 +7,85 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+
 #include "kernel/waits.h"
 #include "web/posix_compat.h"
 
-extern "C" int __real_rename(const char* oldName, const char* newName);
+namespace {
+
+// A file a rename replaces, as it was: its bytes and permissions.
+struct Replaced {
+  std::string bytes;
+  mode_t mode = 0;
+};
+
+std::optional<Replaced> ReadReplaced(int folder, const char* name) {
+  const int file = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (file < 0) return std::nullopt;
+  struct stat status;
+  std::optional<Replaced> replaced;
+  if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+    replaced.emplace();
+    replaced->mode = status.st_mode & 07777;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(file, chunk, sizeof chunk)) > 0) replaced->bytes.append(chunk, static_cast<size_t>(got));
+    if (got < 0) replaced.reset();
+  }
+  close(file);
+  return replaced;
+}
+
+void WriteBack(int folder, const char* name, const Replaced& replaced) {
+  const int file = openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, replaced.mode);
+  if (file < 0) return;
+  for (size_t done = 0; done < replaced.bytes.size();) {
+    const ssize_t wrote = write(file, replaced.bytes.data() + done, replaced.bytes.size() - done);
+    if (wrote <= 0) break;
+    done += static_cast<size_t>(wrote);
+  }
+  fchmod(file, replaced.mode);
+  close(file);
+}
 
 // A file renamed into place is a file saved (the game writes its files aside and renames
-// them over the old): it reaches the browser's storage before the rename returns.
+// them over the old): it reaches the browser's storage before the rename returns. Where
+// the storage does not keep it, the rename is undone, the old file back in its place, so
+// that the program's folder holds what the storage does, and it fails as on a full disk.
+int StoredOrUndone(int oldFolder, const char* oldName, int newFolder, const char* newName,
+                   const std::optional<Replaced>& replaced) {
+  const int error = UserFilesChanged();
+  if (error == 0) return 0;
+  renameat(newFolder, newName, oldFolder, oldName);
+  if (replaced) WriteBack(newFolder, newName, *replaced);
+  errno = error;
+  return -1;
+}
+
+// The page's file system keeps a node that a rename replaces findable by its name, behind
+// the new one: once the new one is renamed or removed, the old one is found again though
+// no folder lists it. The file replaced is therefore removed first; no other call runs
+// between the two, and the storage sees only their outcome.
+int RenameOver(int oldFolder, const char* oldName, int newFolder, const char* newName,
+               const std::optional<Replaced>& replaced) {
+  struct stat moved;
+  if (fstatat(oldFolder, oldName, &moved, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  if (replaced && unlinkat(newFolder, newName, 0) != 0) return -1;
+  if (renameat(oldFolder, oldName, newFolder, newName) == 0) return 0;
+  const int error = errno;
+  if (replaced) WriteBack(newFolder, newName, *replaced);
+  errno = error;
+  return -1;
+}
+
+}  // namespace
+
 extern "C" int __wrap_rename(const char* oldName, const char* newName) {
-  if (__real_rename(oldName, newName) != 0) return -1;
-  UserFilesChanged();
-  return 0;
+  const std::optional<Replaced> replaced = ReadReplaced(AT_FDCWD, newName);
+  if (RenameOver(AT_FDCWD, oldName, AT_FDCWD, newName, replaced) != 0) return -1;
+  return StoredOrUndone(AT_FDCWD, oldName, AT_FDCWD, newName, replaced);
 }
 
 // The page's file system is the page's alone, and its calls run on the page's thread one
@@ -32,9 +100,9 @@ extern "C" int renameat2(int oldFolder, const char* oldName, int newFolder, cons
     errno = EEXIST;
     return -1;
   }
-  if (renameat(oldFolder, oldName, newFolder, newName) != 0) return -1;
-  UserFilesChanged();
-  return 0;
+  const std::optional<Replaced> replaced = ReadReplaced(newFolder, newName);
+  if (RenameOver(oldFolder, oldName, newFolder, newName, replaced) != 0) return -1;
+  return StoredOrUndone(oldFolder, oldName, newFolder, newName, replaced);
 }
 
 // The browser's random source (crypto.getRandomValues) gives at most 256 bytes a call.

@@ -6,6 +6,7 @@
 
 #include <emscripten.h>
 #include <emscripten/threading.h>
+#include <errno.h>
 #include <strings.h>
 #include <time.h>
 
@@ -21,7 +22,8 @@ namespace {
 EM_JS(int, ProgramWaitsAlready, (), { return Asyncify.currData ? 1 : 0; });
 
 // Stores the user's folder in the browser's storage; the stores are made one at a time.
-EM_ASYNC_JS(void, StoreUserFilesAndWait, (), { await Module.storeUserFiles(); });
+// 0: stored; 1: the storage is full; 2: not stored (refused, failed or not answered).
+EM_ASYNC_JS(int, StoreUserFilesAndWait, (), { return await Module.storeUserFiles(); });
 
 bool g_gaveWaySinceFrame = false;
 
@@ -89,12 +91,16 @@ void FrameShown() {
 
 // Written files reach the browser's storage before the program goes on (a save is said
 // to be saved after its file is closed). A file closed by another thread, or while the
-// program waits, is stored without waiting.
-void UserFilesChanged() {
-  if (OnPageThreadAndMayWait()) {
-    StoreUserFilesAndWait();
-  } else {
+// program waits, is stored without waiting: its outcome reaches only the page.
+int UserFilesChanged() {
+  if (!OnPageThreadAndMayWait()) {
     MAIN_THREAD_ASYNC_EM_ASM({ Module.storeUserFiles(); });
+    return 0;
+  }
+  switch (StoreUserFilesAndWait()) {
+    case 0: return 0;
+    case 1: return ENOSPC;
+    default: return EIO;
   }
 }
 

@@ -35,18 +35,21 @@ export function serveAndBrowse() {
   });
 }
 
-// A tab on a laptop's screen of 1920x1080 shown at 150 % (1280x720 CSS pixels, which
-// alone would be too small for the game's window) with the page at 1280x640, in the
-// browser's own storage or a fresh one (`context`); `testModule`, the test's Module
-// settings, run in the page before its script.
-export async function openPage(url, testModule, context = browser.chromium) {
+// A tab on a laptop's screen of 1920x1080 shown at 150 % (1280x720 CSS pixels) with the
+// page at 1280x640, or on the `screen` given, in the browser's own storage or a fresh one
+// (`context`); `testModule`, the test's Module settings, run in the page before its
+// script, and `beforeLoad(session, page)` before it loads. The page's errors and the console's
+// are gathered in `errors`.
+const kLaptop = { width: 1280, height: 640, deviceScaleFactor: 1.5, screenWidth: 1280, screenHeight: 720 };
+export async function openPage(url, testModule, context = browser.chromium, { screen = kLaptop, beforeLoad } = {}) {
   const page = await context.newPage();
   const session = await page.createCDPSession();
-  await session.send('Emulation.setDeviceMetricsOverride',
-                     { width: 1280, height: 640, deviceScaleFactor: 1.5, mobile: false, screenWidth: 1280, screenHeight: 720 });
+  await session.send('Emulation.setDeviceMetricsOverride', { ...screen, mobile: false });
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
+  page.on('console', (message) => message.type() === 'error' && page.errors.push(message.text()));
   if (testModule) await page.evaluateOnNewDocument(...testModule);
+  if (beforeLoad) await beforeLoad(session, page);
   await page.goto(url);
   return page;
 }
@@ -110,13 +113,37 @@ function readPng(path) {
   return { width, height, pixels };
 }
 
+export const presents = (page) => page.evaluate(() => Module._vantorel_test_presents());
+
 // A press of `key` from the held frame: down for two frames, up for two.
 export async function press(page, key) {
-  const frame = await page.evaluate(() => Module._vantorel_test_presents());
+  const frame = await presents(page);
   await page.keyboard.down(key);
   await holdAt(page, frame + 2);
   await page.keyboard.up(key);
   await holdAt(page, frame + 4);
+}
+
+// From the main menu (back on its first item after a save): into the options, SCREEN set
+// to `screen` (FULL, or WINDOW again), and out by BACK, which saves once the page has
+// faded; held at the frame of the save (the first that changes the user's folder: the
+// save is written aside there, kept or not).
+export async function saveTheOptions(page, screen = 'FULL') {
+  // Once the menu has settled, up twice from the first item wraps to OPTIONS. There: down
+  // to SCREEN, right to FULL or left to WINDOW, up twice wraps to BACK, and X saves and
+  // leaves.
+  await holdAt(page, (await presents(page)) + 30);
+  for (const key of ['ArrowUp', 'ArrowUp', 'x']) await press(page, key);
+  await holdAt(page, (await presents(page)) + 30);
+  const folderTime = () => page.evaluate((path) => Module.FS.stat(path).mtime.getTime(), kUserFolder);
+  const before = await folderTime();
+  for (const key of ['ArrowDown', screen === 'FULL' ? 'ArrowRight' : 'ArrowLeft', 'ArrowUp', 'ArrowUp', 'x']) {
+    await press(page, key);
+  }
+  for (let frames = 0; (await folderTime()) === before; ++frames) {
+    assert.ok(frames < 120, 'no save within 120 frames of leaving the options');
+    await holdAt(page, (await presents(page)) + 1);
+  }
 }
 
 // A frame as an 8-bit RGB PNG.

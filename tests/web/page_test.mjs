@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { test } from 'node:test';
-import { atStart, browser, holdAt, kUserFolder, openPage, press, serveAndBrowse, titleAndMenu } from './page.mjs';
+import { atStart, browser, kUserFolder, openPage, press, saveTheOptions, serveAndBrowse, titleAndMenu } from './page.mjs';
 
 serveAndBrowse();
 
@@ -43,14 +43,9 @@ test('Backspace offers the screenshot as a download of its BMP', async () => {
   rmSync(downloads, { recursive: true });
 });
 
-test('the options saved, full screen among them, come back from the browser\'s storage after a reload, and the game starts in the browser\'s full screen', async () => {
+test('the options saved, full screen among them, come back from the browser\'s storage after a reload in the frame after the save, and the game starts in the browser\'s full screen', async () => {
   assert.equal(await page.evaluate(() => window.saveAtStart), null);
-  // Up twice from the first item wraps to OPTIONS. There: down to SCREEN, right to FULL,
-  // up twice wraps to BACK, and X saves and leaves.
-  for (const key of ['ArrowUp', 'ArrowUp', 'x']) await press(page, key);
-  await holdAt(page, (await page.evaluate(() => Module._vantorel_test_presents())) + 30);
-  for (const key of ['ArrowDown', 'ArrowRight', 'ArrowUp', 'ArrowUp', 'x']) await press(page, key);
-  await holdAt(page, (await page.evaluate(() => Module._vantorel_test_presents())) + 30);
+  await saveTheOptions(page);
   const written = await page.evaluate((file) => Module.FS.analyzePath(file).exists && Array.from(Module.FS.readFile(file)), save);
   assert.ok(written, 'no save file after leaving the options');
   await page.reload();

@@ -1,0 +1,158 @@
+// The page when the browser's storage does not keep the game's files: full from the
+// start, full at a save, a store that never answers, a damaged stored entry; and the
+// page on the browser's own small screen. Each in a fresh storage.
+//   node --test tests/web/
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { atStart, browser, holdAt, kMenuFrame, kTitleFrame, kUserFolder, openPage, press, presents,
+         saveTheOptions, serveAndBrowse, titleAndMenu } from './page.mjs';
+
+serveAndBrowse();
+
+const save = `${kUserFolder}/SaveData.dat`;
+
+// The user's folder as the program sees it: each file's bytes, by name.
+const folder = (page) => page.evaluate((path) => Object.fromEntries(
+  Module.FS.readdir(path).filter((name) => !name.startsWith('.'))
+    .map((name) => [name, Array.from(Module.FS.readFile(`${path}/${name}`))])), kUserFolder);
+// A file as the browser's storage holds it (none where it holds none, or nothing).
+const storedFile = (page, name) => page.evaluate((path) => new Promise((resolve) => {
+  const opening = indexedDB.open(path.slice(0, path.lastIndexOf('/')), 21);
+  opening.onupgradeneeded = () => opening.transaction.abort();
+  opening.onsuccess = () => {
+    const reading = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+    reading.onsuccess = () => resolve(reading.result && Array.from(reading.result.contents));
+  };
+  opening.onerror = () => resolve(undefined);
+}), `${kUserFolder}/${name}`);
+const notice = (page) => page.$eval('#storage-notice', (element) => (element.hidden ? '' : element.textContent));
+const logText = (page) => page.evaluate((path) => new TextDecoder('shift_jis').decode(Module.FS.readFile(path)),
+                                        `${kUserFolder}/Log.txt`);
+
+// The storage's quota for the page's site, in bytes.
+const setQuota = (session, quotaSize) =>
+  session.send('Storage.overrideQuotaForOrigin', { origin: new URL(browser.isolatedUrl).origin, quotaSize });
+
+// The page's storage in trouble while `window.storageTrouble` says so: 'full', where it
+// refuses each write as a full storage does, or 'hanging', where a transaction that
+// writes never ends, as a storage that does not answer.
+const storageTrouble = [() => {
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (names, mode) {
+    const made = transaction.apply(this, arguments);
+    if (mode === 'readwrite' && window.storageTrouble === 'hanging') {
+      const store = made.objectStore(names);
+      const keepOpen = () => { if (window.storageTrouble === 'hanging') store.count().onsuccess = keepOpen; };
+      keepOpen();
+    }
+    return made;
+  };
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function () {
+    if (window.storageTrouble === 'full') throw new DOMException('the quota is used up', 'QuotaExceededError');
+    return put.apply(this, arguments);
+  };
+}];
+const inTrouble = { beforeLoad: (session, page) => page.evaluateOnNewDocument(...storageTrouble) };
+const setTrouble = (page, trouble) => page.evaluate((kind) => { window.storageTrouble = kind; }, trouble);
+
+// The title and main menu reached, the page held on the menu's first item.
+async function toTheMenu(page) {
+  await holdAt(page, kTitleFrame);
+  await press(page, 'x');
+  await holdAt(page, kMenuFrame);
+}
+
+// Saving the options while the storage keeps nothing: the game goes on, says so in its
+// log, keeps the save before and leaves no file aside; the page says what it means in
+// `expected` words.
+async function assertSaveNotKept(page, expected, { screen = 'WINDOW' } = {}) {
+  const kept = (await folder(page))['SaveData.dat'];
+  const before = await presents(page);
+  await saveTheOptions(page, screen);
+  assert.ok((await presents(page)) > before);
+  const files = await folder(page);
+  assert.deepEqual(files['SaveData.dat'], kept);
+  assert.deepEqual(await storedFile(page, 'SaveData.dat'), kept);
+  assert.deepEqual(Object.keys(files).filter((name) => name.includes('.tmp')), []);
+  assert.match(await logText(page), /SaveData\.dat/);
+  assert.match(await notice(page), expected);
+  assert.ok(page.errors.some((error) => error.startsWith('vantorel: ')), page.errors.join('\n'));
+}
+
+test('under a quota of one byte from its start the game plays, says its saves are not kept, and saves nothing', async () => {
+  const context = await browser.chromium.createBrowserContext();
+  const page = await openPage(browser.isolatedUrl, atStart(), context, { beforeLoad: (session) => setQuota(session, 1) });
+  await toTheMenu(page);
+  await assertSaveNotKept(page, /storage/);
+  await context.close();
+});
+
+test('a save refused by a full storage keeps the save before, and the next save once there is room is kept', async () => {
+  const context = await browser.chromium.createBrowserContext();
+  const page = await openPage(browser.isolatedUrl, atStart(), context, inTrouble);
+  await toTheMenu(page);
+  await saveTheOptions(page, 'FULL');
+  assert.ok((await folder(page))['SaveData.dat']);
+  await setTrouble(page, 'full');
+  await assertSaveNotKept(page, /full/);
+  await setTrouble(page, undefined);
+  await saveTheOptions(page, 'WINDOW');
+  const second = (await folder(page))['SaveData.dat'];
+  assert.deepEqual(await storedFile(page, 'SaveData.dat'), second);
+  assert.equal(await notice(page), '');
+  await page.reload();
+  await page.waitForFunction(() => window.saveAtStart !== undefined, { timeout: 60_000 });
+  assert.deepEqual(await page.evaluate(() => window.saveAtStart), second);
+  await context.close();
+});
+
+test('a store that never answers counts as failed within seconds, and the next save after it answers is kept', async () => {
+  const context = await browser.chromium.createBrowserContext();
+  const page = await openPage(browser.isolatedUrl, atStart(), context, inTrouble);
+  await toTheMenu(page);
+  await setTrouble(page, 'hanging');
+  await assertSaveNotKept(page, /did not keep/, { screen: 'FULL' });
+  await setTrouble(page, undefined);
+  await saveTheOptions(page, 'FULL');
+  const kept = (await folder(page))['SaveData.dat'];
+  assert.ok(kept);
+  await page.reload();
+  await page.waitForFunction(() => window.saveAtStart !== undefined, { timeout: 60_000 });
+  assert.deepEqual(await page.evaluate(() => window.saveAtStart), kept);
+  await context.close();
+});
+
+test('a damaged stored entry is skipped and named, and every intact file is loaded before the game starts', async () => {
+  const context = await browser.chromium.createBrowserContext();
+  const page = await openPage(browser.isolatedUrl, atStart(), context);
+  await toTheMenu(page);
+  await saveTheOptions(page, 'FULL');
+  const saved = (await folder(page))['SaveData.dat'];
+  await page.evaluate((path) => new Promise((resolve, reject) => {
+    const opening = indexedDB.open(path);
+    opening.onsuccess = () => {
+      const transaction = opening.result.transaction('FILE_DATA', 'readwrite');
+      transaction.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o120777 }, `${path}/A`);
+      transaction.oncomplete = resolve;
+      transaction.onabort = () => reject(transaction.error);
+    };
+  }), kUserFolder);
+  const warnings = [];
+  page.on('console', (message) => message.type() === 'warn' && warnings.push(message.text()));
+  await page.reload();
+  await page.waitForFunction(() => window.saveAtStart !== undefined, { timeout: 60_000 });
+  assert.deepEqual(await page.evaluate(() => window.saveAtStart), saved);
+  assert.ok(warnings.some((text) => text.includes(`${kUserFolder}/A`)), warnings.join('\n'));
+  await holdAt(page, kTitleFrame);
+  assert.equal((await folder(page)).A, undefined);
+  assert.equal((await logText(page)).split('ＣＯＭの初期化').length, 2, 'the log holds one start');
+  await context.close();
+});
+
+test('on the browser\'s own 800x600 screen the title and main menu are the native ones', async () => {
+  const context = await browser.chromium.createBrowserContext();
+  const screen = { width: 800, height: 600, deviceScaleFactor: 1, screenWidth: 800, screenHeight: 600 };
+  await titleAndMenu(await openPage(browser.isolatedUrl, atStart(), context, { screen }), 'device');
+  await context.close();
+});
