@@ -19,9 +19,12 @@ if (!ENVIRONMENT_IS_PTHREAD) {
 
   // Failures are the console's errors; the page says what they mean to the player. The
   // problem: 'none' (the browser keeps nothing for the page), 'full', 'failed' (refused
-  // otherwise, or not answered), or null once a store has worked.
+  // otherwise, or not answered), or null once a store has worked. A problem that goes on
+  // (each log line's store refused, say) is told once.
+  let problemTold = null;
   function report(problem, detail) {
-    if (problem) console.error('vantorel: ' + detail);
+    if (problem && problem !== problemTold) console.error('vantorel: ' + detail);
+    problemTold = problem;
     if (Module['onStorageProblem']) Module['onStorageProblem'](problem);
   }
 
