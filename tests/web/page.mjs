@@ -213,6 +213,28 @@ export function atStart({ software = false, files = {}, pad = false } = {}) {
   }, settings];
 }
 
+// The save file the program finds at its start after a reload of the page (null: none).
+export async function saveAfterReload(page) {
+  await page.reload();
+  await page.waitForFunction(() => window.saveAtStart !== undefined, { timeout: 60_000 });
+  return page.evaluate(() => window.saveAtStart);
+}
+
+// The user's folder as the program sees it: each file's bytes, by name.
+export const folder = (page) => page.evaluate((path) => Object.fromEntries(
+  Module.FS.readdir(path).filter((name) => !name.startsWith('.'))
+    .map((name) => [name, Array.from(Module.FS.readFile(`${path}/${name}`))])), kUserFolder);
+// The log as the program wrote it.
+export const logText = (page) => page.evaluate((path) => new TextDecoder('shift_jis').decode(Module.FS.readFile(path)),
+                                        `${kUserFolder}/Log.txt`);
+
+// The title and main menu reached, the page held on the menu's first item.
+export async function toTheMenu(page) {
+  await holdAt(page, kTitleFrame);
+  await press(page, 'x');
+  await holdAt(page, kMenuFrame);
+}
+
 // The pad's second button, action 1 as the game's keys are set at first, as the Gamepad
 // API reports a change.
 export async function setPadButton(page, pressed) {

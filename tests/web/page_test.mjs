@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { test } from 'node:test';
-import { atStart, browser, kUserFolder, openPage, press, saveTheOptions, serveAndBrowse, titleAndMenu } from './page.mjs';
+import { atStart, browser, kUserFolder, openPage, press, saveAfterReload, saveTheOptions, serveAndBrowse,
+         titleAndMenu } from './page.mjs';
 
 serveAndBrowse();
 
@@ -48,9 +49,7 @@ test('the options saved, full screen among them, come back from the browser\'s s
   await saveTheOptions(page);
   const written = await page.evaluate((file) => Module.FS.analyzePath(file).exists && Array.from(Module.FS.readFile(file)), save);
   assert.ok(written, 'no save file after leaving the options');
-  await page.reload();
-  await page.waitForFunction(() => window.saveAtStart !== undefined, { timeout: 60_000 });
-  assert.deepEqual(await page.evaluate(() => window.saveAtStart), written);
+  assert.deepEqual(await saveAfterReload(page), written);
   // The browser goes full screen only for the user's own key or click, once the game asked.
   await page.waitForFunction(() => Module._vantorel_test_presents() > 0, { timeout: 60_000 });
   assert.equal(await page.evaluate(() => document.fullscreenElement), null);

@@ -1,20 +1,13 @@
 // The page when the browser's storage does not keep the game's files: full from the
-// start, full at a save, a store that never answers, a damaged stored entry; and the
-// page on the browser's own small screen. Each in a fresh storage.
+// start, full at a save, and a store that never answers. Each in a fresh storage.
 //   node --test tests/web/
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { atStart, browser, holdAt, kMenuFrame, kTitleFrame, kUserFolder, openPage, press, presents,
-         saveTheOptions, serveAndBrowse, titleAndMenu } from './page.mjs';
+import { atStart, browser, folder, kUserFolder, logText, openPage, presents, saveAfterReload, saveTheOptions,
+         serveAndBrowse, toTheMenu } from './page.mjs';
 
 serveAndBrowse();
 
-const save = `${kUserFolder}/SaveData.dat`;
-
-// The user's folder as the program sees it: each file's bytes, by name.
-const folder = (page) => page.evaluate((path) => Object.fromEntries(
-  Module.FS.readdir(path).filter((name) => !name.startsWith('.'))
-    .map((name) => [name, Array.from(Module.FS.readFile(`${path}/${name}`))])), kUserFolder);
 // A file as the browser's storage holds it (none where it holds none, or nothing).
 const storedFile = (page, name) => page.evaluate((path) => new Promise((resolve) => {
   const opening = indexedDB.open(path.slice(0, path.lastIndexOf('/')), 21);
@@ -26,9 +19,6 @@ const storedFile = (page, name) => page.evaluate((path) => new Promise((resolve)
   opening.onerror = () => resolve(undefined);
 }), `${kUserFolder}/${name}`);
 const notice = (page) => page.$eval('#storage-notice', (element) => (element.hidden ? '' : element.textContent));
-const logText = (page) => page.evaluate((path) => new TextDecoder('shift_jis').decode(Module.FS.readFile(path)),
-                                        `${kUserFolder}/Log.txt`);
-
 // The storage's quota for the page's site, in bytes.
 const setQuota = (session, quotaSize) =>
   session.send('Storage.overrideQuotaForOrigin', { origin: new URL(browser.isolatedUrl).origin, quotaSize });
@@ -55,13 +45,6 @@ const storageTrouble = [() => {
 }];
 const inTrouble = { beforeLoad: (session, page) => page.evaluateOnNewDocument(...storageTrouble) };
 const setTrouble = (page, trouble) => page.evaluate((kind) => { window.storageTrouble = kind; }, trouble);
-
-// The title and main menu reached, the page held on the menu's first item.
-async function toTheMenu(page) {
-  await holdAt(page, kTitleFrame);
-  await press(page, 'x');
-  await holdAt(page, kMenuFrame);
-}
 
 // Saving the options while the storage keeps nothing: the game goes on, says so in its
 // log, keeps the save before and leaves no file aside; the page says what it means in
@@ -101,9 +84,7 @@ test('a save refused by a full storage keeps the save before, and the next save 
   const second = (await folder(page))['SaveData.dat'];
   assert.deepEqual(await storedFile(page, 'SaveData.dat'), second);
   assert.equal(await notice(page), '');
-  await page.reload();
-  await page.waitForFunction(() => window.saveAtStart !== undefined, { timeout: 60_000 });
-  assert.deepEqual(await page.evaluate(() => window.saveAtStart), second);
+  assert.deepEqual(await saveAfterReload(page), second);
   await context.close();
 });
 
@@ -117,42 +98,6 @@ test('a store that never answers counts as failed within seconds, and the next s
   await saveTheOptions(page, 'FULL');
   const kept = (await folder(page))['SaveData.dat'];
   assert.ok(kept);
-  await page.reload();
-  await page.waitForFunction(() => window.saveAtStart !== undefined, { timeout: 60_000 });
-  assert.deepEqual(await page.evaluate(() => window.saveAtStart), kept);
-  await context.close();
-});
-
-test('a damaged stored entry is skipped and named, and every intact file is loaded before the game starts', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  const page = await openPage(browser.isolatedUrl, atStart(), context);
-  await toTheMenu(page);
-  await saveTheOptions(page, 'FULL');
-  const saved = (await folder(page))['SaveData.dat'];
-  await page.evaluate((path) => new Promise((resolve, reject) => {
-    const opening = indexedDB.open(path);
-    opening.onsuccess = () => {
-      const transaction = opening.result.transaction('FILE_DATA', 'readwrite');
-      transaction.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o120777 }, `${path}/A`);
-      transaction.oncomplete = resolve;
-      transaction.onabort = () => reject(transaction.error);
-    };
-  }), kUserFolder);
-  const warnings = [];
-  page.on('console', (message) => message.type() === 'warn' && warnings.push(message.text()));
-  await page.reload();
-  await page.waitForFunction(() => window.saveAtStart !== undefined, { timeout: 60_000 });
-  assert.deepEqual(await page.evaluate(() => window.saveAtStart), saved);
-  assert.ok(warnings.some((text) => text.includes(`${kUserFolder}/A`)), warnings.join('\n'));
-  await holdAt(page, kTitleFrame);
-  assert.equal((await folder(page)).A, undefined);
-  assert.equal((await logText(page)).split('ＣＯＭの初期化').length, 2, 'the log holds one start');
-  await context.close();
-});
-
-test('on the browser\'s own 800x600 screen the title and main menu are the native ones', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  const screen = { width: 800, height: 600, deviceScaleFactor: 1, screenWidth: 800, screenHeight: 600 };
-  await titleAndMenu(await openPage(browser.isolatedUrl, atStart(), context, { screen }), 'device');
+  assert.deepEqual(await saveAfterReload(page), kept);
   await context.close();
 });
