@@ -13,6 +13,7 @@
 #include "ddraw/rect_math.h"
 #include "ddraw/surface.h"
 #include "ddraw/vertical_blank.h"
+#include "window/press_latch.h"
 #include "window/window.h"
 #include "workers/tile_frame.h"
 
@@ -249,6 +250,8 @@ void DirectDrawObject::ShowPrimary(DirectDrawSurface& primary, const RECT& area)
     showPending_ = true;
     return;
   }
+  // A frame the game presented, whether or not its window can show it now.
+  FramePresented();
   if (window_ == nullptr || primary.HasLostPixels()) return;
   // A destroyed window shows nothing more; the primary reports itself lost, as after a
   // display change, and the next writes fail instead of reaching the dead window.

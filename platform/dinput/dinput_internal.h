@@ -19,3 +19,5 @@ int DikFromScancode(int scancode);
 // Failure switches of the test controls.
 bool IsDirectInputFailing(int version);
 bool IsKeyboardNotificationFailing();
+// Whether a test holds the button of its virtual pad (by SDL instance id) down.
+bool IsPadButtonHeldByTest(int sdlInstanceId, int button);

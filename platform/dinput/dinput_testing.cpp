@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "dinput/dinput_internal.h"
@@ -17,6 +18,7 @@ struct VirtualPad {
   SDL_Joystick* joystick = nullptr;
   int low = 0;
   int high = 0;
+  std::atomic<std::uint32_t> held{0};  // buttons by bit
 };
 
 // Pads live until a test detaches them.
@@ -40,6 +42,13 @@ VirtualPad* FindPad(int pad) {
 
 bool IsDirectInputFailing(int version) { return version == 7 ? g_failVersion7.load() : g_failVersion8.load(); }
 bool IsKeyboardNotificationFailing() { return g_failKeyboardNotification.load(); }
+
+bool IsPadButtonHeldByTest(int sdlInstanceId, int button) {
+  for (const VirtualPad* pad : Pads()) {
+    if (SDL_JoystickInstanceID(pad->joystick) == sdlInstanceId) return button < 32 && (pad->held.load() >> button & 1);
+  }
+  return false;
+}
 
 void TestFailDirectInput(int version7, int version8) {
   g_failVersion7.store(version7 != 0);
@@ -85,7 +94,17 @@ void TestSetVirtualPadAxis(int pad, int axis, int value) {
 }
 
 void TestSetVirtualPadButton(int pad, int button, int down) {
-  if (VirtualPad* found = FindPad(pad)) SDL_JoystickSetVirtualButton(found->joystick, button, down ? 1 : 0);
+  VirtualPad* found = FindPad(pad);
+  if (found == nullptr) return;
+  if (button >= 0 && button < 32) {
+    const std::uint32_t bit = std::uint32_t{1} << button;
+    if (down) {
+      found->held.fetch_or(bit);
+    } else {
+      found->held.fetch_and(~bit);
+    }
+  }
+  SDL_JoystickSetVirtualButton(found->joystick, button, down ? 1 : 0);
 }
 
 void TestGetVirtualPadRumble(int pad, int* low, int* high) {

@@ -45,9 +45,12 @@ class DirectInputObject final : public IDirectInput7A, public IDirectInput8A {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (!joysticksStarted_) joysticksStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!joysticksStarted_) return E_FAIL;
-    // Pads are polled when read; SDL keeps no joystick events for us.
+    // Pads are polled when read; SDL sends only their buttons going down, which the pads
+    // latch (window/press_latch.h), and the window's pump drops.
     SDL_JoystickEventState(SDL_IGNORE);
     SDL_GameControllerEventState(SDL_IGNORE);
+    SDL_EventState(SDL_JOYBUTTONDOWN, SDL_ENABLE);
+    SDL_EventState(SDL_CONTROLLERBUTTONDOWN, SDL_ENABLE);
     initialised_ = true;
     return DI_OK;
   }

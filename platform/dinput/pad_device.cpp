@@ -6,15 +6,18 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "dinput/input_device.h"
+#include "window/press_latch.h"
 
 namespace {
 
 constexpr int kAxisSlots = 6;  // lX, lY, lZ, lRx, lRy, lRz by offset / 4
+constexpr int kButtons = 32;
 constexpr Uint32 kRumbleSpanMs = 0xFFFF;
 constexpr Uint32 kRumbleRenewMs = 30000;
 
@@ -63,7 +66,12 @@ class PadEffect final : public IDirectInputEffect {
 class PadDevice final : public InputDevice {
  public:
   PadDevice(SDL_Joystick* joystick, SDL_GameController* controller)
-      : InputDevice(sizeof(DIJOYSTATE), SDL_JoystickName(joystick)), joystick_(joystick), controller_(controller) {}
+      : InputDevice(sizeof(DIJOYSTATE), SDL_JoystickName(joystick)),
+        joystick_(joystick),
+        controller_(controller),
+        id_(SDL_JoystickInstanceID(joystick)) {
+    SDL_AddEventWatch(LatchButtonPress, this);
+  }
 
   HRESULT SetProperty(REFGUID property, const DIPROPHEADER* header) override {
     if (header == nullptr) return DIERR_INVALIDPARAM;
@@ -152,6 +160,7 @@ class PadDevice final : public InputDevice {
 
  private:
   ~PadDevice() override {
+    SDL_DelEventWatch(LatchButtonPress, this);
     for (PadEffect* effect : effects_) effect->Detach();
     SDL_JoystickRumble(joystick_, 0, 0, 0);
     if (controller_ != nullptr) {
@@ -160,6 +169,22 @@ class PadDevice final : public InputDevice {
       SDL_JoystickClose(joystick_);
     }
   }
+
+  // Sees the pad's buttons going down as SDL takes them in: a controller's in its layout,
+  // a joystick's as numbered. A button a test holds is down for as long as it holds it.
+  static int SDLCALL LatchButtonPress(void* device, SDL_Event* event) {
+    auto* pad = static_cast<PadDevice*>(device);
+    const bool controllerLayout = pad->controller_ != nullptr;
+    const Uint32 type = controllerLayout ? SDL_CONTROLLERBUTTONDOWN : SDL_JOYBUTTONDOWN;
+    if (event->type != type) return 0;
+    const SDL_JoystickID which = controllerLayout ? event->cbutton.which : event->jbutton.which;
+    const int button = controllerLayout ? event->cbutton.button : event->jbutton.button;
+    if (which == pad->id_ && button < kButtons && !IsPadButtonHeldByTest(which, button)) pad->pressed_[button].Press();
+    return 0;
+  }
+
+  // Held now, or a press latched for this frame's reads.
+  BYTE ButtonState(int button, bool held) { return pressed_[button].Read() || held ? 0x80 : 0; }
 
   void SetAxes(DIJOYSTATE* state, const int raw[4]) {
     state->lX = ScaleAxis(raw[0], axes_[DIJOFS_X / 4]);
@@ -176,9 +201,8 @@ class PadDevice final : public InputDevice {
     SetAxes(state, raw);
     int button = 0;
     for (; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
-      if (SDL_GameControllerGetButton(controller_, static_cast<SDL_GameControllerButton>(button))) {
-        state->rgbButtons[button] = 0x80;
-      }
+      const auto held = SDL_GameControllerGetButton(controller_, static_cast<SDL_GameControllerButton>(button));
+      state->rgbButtons[button] = ButtonState(button, held != 0);
     }
     for (auto trigger : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}) {
       if (SDL_GameControllerGetAxis(controller_, trigger) > 16384) state->rgbButtons[button] = 0x80;
@@ -191,9 +215,9 @@ class PadDevice final : public InputDevice {
     const int axisCount = std::min(4, SDL_JoystickNumAxes(joystick_));
     for (int axis = 0; axis < axisCount; ++axis) raw[axis] = SDL_JoystickGetAxis(joystick_, axis);
     SetAxes(state, raw);
-    const int buttonCount = std::min(32, SDL_JoystickNumButtons(joystick_));
+    const int buttonCount = std::min(kButtons, SDL_JoystickNumButtons(joystick_));
     for (int button = 0; button < buttonCount; ++button) {
-      if (SDL_JoystickGetButton(joystick_, button)) state->rgbButtons[button] = 0x80;
+      state->rgbButtons[button] = ButtonState(button, SDL_JoystickGetButton(joystick_, button) != 0);
     }
   }
 
@@ -206,6 +230,8 @@ class PadDevice final : public InputDevice {
 
   SDL_Joystick* joystick_;
   SDL_GameController* controller_;
+  SDL_JoystickID id_;
+  std::array<PressLatch, kButtons> pressed_;
   AxisSettings axes_[kAxisSlots];
   std::vector<PadEffect*> effects_;
   Uint16 low_ = 0;

@@ -6,6 +6,8 @@
 #include <array>
 #include <atomic>
 
+#include "window/press_latch.h"
+
 namespace {
 
 struct ScancodeVirtualKey {
@@ -58,18 +60,35 @@ constexpr std::array<BYTE, SDL_NUM_SCANCODES> BuildVirtualKeyTable() {
 constexpr std::array<BYTE, SDL_NUM_SCANCODES> kVirtualKeyTable = BuildVirtualKeyTable();
 
 std::array<std::atomic<bool>, SDL_NUM_SCANCODES> g_injected{};
+std::array<PressLatch, SDL_NUM_SCANCODES> g_pressed;
 
 bool IsValidScancode(int scancode) { return scancode > 0 && scancode < SDL_NUM_SCANCODES; }
+
+// Sees every key going down as SDL takes it in, on whichever thread that is. A key the
+// tests hold is down for as long as they hold it, and no longer.
+int SDLCALL LatchKeyPress(void*, SDL_Event* event) {
+  if (event->type != SDL_KEYDOWN || event->key.repeat != 0) return 0;
+  const int scancode = event->key.keysym.scancode;
+  if (IsValidScancode(scancode) && !g_injected[scancode].load()) g_pressed[scancode].Press();
+  return 0;
+}
 
 }  // namespace
 
 bool IsScancodeDown(int scancode) {
   if (!IsValidScancode(scancode)) return false;
-  if (g_injected[scancode].load()) return true;
+  const bool pressed = g_pressed[scancode].Read();
+  if (pressed || g_injected[scancode].load()) return true;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   return scancode < count && state[scancode] != 0;
+}
+
+// Taken off first: where SDL's events outlived its video, the watch is still on.
+void WatchKeyPresses() {
+  SDL_DelEventWatch(LatchKeyPress, nullptr);
+  SDL_AddEventWatch(LatchKeyPress, nullptr);
 }
 
 int VirtualKeyFromScancode(int scancode) { return IsValidScancode(scancode) ? kVirtualKeyTable[scancode] : 0; }

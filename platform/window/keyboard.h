@@ -7,8 +7,11 @@
 // 256 bytes by virtual key, bit 7 set while the key is down. Read on the game thread.
 BOOL GetKeyboardState(BYTE* keyState);
 
-// For the input stand-ins: whether the key at an SDL scancode is down.
+// For the input stand-ins: whether the key at an SDL scancode is down, or a press of it
+// is latched for this frame's reads (window/press_latch.h).
 bool IsScancodeDown(int scancode);
+// Latches the keys SDL reports going down from now on; as SDL's video starts.
+void WatchKeyPresses();
 // The virtual key of an SDL scancode (positions of a US keyboard, plus the Japanese
 // keys), or 0 for none.
 int VirtualKeyFromScancode(int scancode);

@@ -134,8 +134,8 @@ struct PAINTSTRUCT {
   RECT rcPaint;
 };
 
-// Starts SDL's video and event system once for the process; on the game thread. The
-// display and the desktop are there from then on. False when SDL cannot start it.
+// Starts SDL's video and event system where they are not running; on the game thread.
+// The display and the desktop are there from then on. False when SDL cannot start it.
 bool EnsureVideoStarted();
 
 // Classes and windows.

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "window/keyboard.h"
 #include "window/window_internal.h"
 
 namespace window_internal {
@@ -94,14 +95,15 @@ std::string DisplayDrivers() {
 // nothing, so unless SDL_VIDEODRIVER names one (tests and headless tools name "dummy"),
 // only the drivers that can show a window are tried.
 bool EnsureVideoStarted() {
-  static bool started = false;
-  if (started) return true;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
   const char* named = std::getenv("SDL_VIDEODRIVER");
   if (named == nullptr || named[0] == '\0') {
     const std::string drivers = DisplayDrivers();
     if (drivers.empty()) return false;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  return started;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // SDL forgets its event watches whenever its events stop.
+  WatchKeyPresses();
+  return true;
 }

@@ -2,12 +2,15 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "com/com.h"
 #include "dinput/dinput.h"
 #include "testing.h"
+#include "window/press_latch.h"
+#include "window/window.h"
 #include "winmm/joystick.h"
 
 namespace {
@@ -180,6 +183,72 @@ TEST_F(DirectInputTest, GameControllersReadInTheControllerLayout) {
   EXPECT_EQ(state.rgbButtons[SDL_CONTROLLER_BUTTON_MAX], 0) << "left trigger";
   EXPECT_EQ(state.rgbButtons[SDL_CONTROLLER_BUTTON_MAX + 1], 0x80) << "right trigger";
   pad->Release();
+}
+
+// A device read by a script: 't' a press and release that SDL takes in between two reads,
+// 'd' and 'u' a pad's button pressed and released, 'p' a frame presented, 'r' a read,
+// which writes 1 when it finds the key or button down.
+struct LatchDevice {
+  IDirectInputDevice7A* device;
+  Uint32 downEvent;
+  int button;  // or the keyboard's scancode
+};
+
+std::string ReadScript(const LatchDevice& latch, const char* script) {
+  const SDL_JoystickID pad = SDL_JoystickGetDeviceInstanceID(0);
+  const bool keyboard = latch.downEvent == SDL_KEYDOWN;
+  std::string reads;
+  for (const char* step = script; *step != '\0'; ++step) {
+    for (Uint32 type : {latch.downEvent, latch.downEvent + 1}) {
+      SDL_Event event{type};
+      event.key.keysym.scancode = static_cast<SDL_Scancode>(latch.button);
+      if (!keyboard) {  // a controller's button event is laid out as a joystick's
+        event.jbutton.which = pad;
+        event.jbutton.button = static_cast<Uint8>(latch.button);
+      }
+      if (*step == 't') SDL_PushEvent(&event);
+    }
+    if (*step == 'd' || *step == 'u') SDL_JoystickSetVirtualButton(SDL_JoystickFromInstanceID(pad), latch.button, *step == 'd');
+    if (*step == 'p') FramePresented();
+    if (*step != 'r') continue;
+    BYTE state[sizeof(DIJOYSTATE) + 256]{};
+    latch.device->Poll();
+    EXPECT_EQ(latch.device->GetDeviceState(keyboard ? 256 : sizeof(DIJOYSTATE), state), DI_OK);
+    reads += (keyboard ? state[DIK_X] : reinterpret_cast<DIJOYSTATE*>(state)->rgbButtons[latch.button]) ? '1' : '0';
+  }
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_CONTROLLERBUTTONUP);
+  return reads;
+}
+
+// A press too short for any read to see it held reads as down at every read of one frame
+// (the game reads more than once a frame): the first frame whose reads begin after it.
+TEST_F(DirectInputTest, APressBetweenTwoReadsIsReadAsDownForOneFrame) {
+  const auto expectLatched = [](const LatchDevice& latch) {
+    SCOPED_TRACE(latch.downEvent);
+    EXPECT_EQ(ReadScript(latch, "ptrrprr"), "1100");
+    EXPECT_EQ(ReadScript(latch, "prrtrprrpr"), "000110") << "a press once the frame's reads began";
+    EXPECT_EQ(ReadScript(latch, "ptpprpr"), "10") << "a press no read saw yet is kept";
+    if (latch.downEvent == SDL_KEYDOWN) return;
+    // A press read while held is not read once more after its release.
+    EXPECT_EQ(ReadScript(latch, "pdrprpruprpr"), "11100");
+    EXPECT_EQ(ReadScript(latch, "pdrurpr"), "110") << "let go before the frame's next read";
+    latch.device->Release();
+  };
+  ASSERT_TRUE(EnsureVideoStarted());
+  void* keyboard = nullptr;
+  ASSERT_EQ(Input()->CreateDeviceEx(GUID_SysKeyboard, IID_IDirectInputDevice7A, &keyboard, nullptr), DI_OK);
+  const LatchDevice keys{static_cast<IDirectInputDevice7A*>(keyboard), SDL_KEYDOWN, SDL_SCANCODE_X};
+  ASSERT_EQ(keys.device->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+  ASSERT_EQ(keys.device->Acquire(), DI_OK);
+  expectLatched(keys);
+  keys.device->Release();
+  for (int controller : {1, 0}) {
+    ASSERT_EQ(TestAttachVirtualPad(6, 15, controller), 0);
+    const LatchDevice pad{OpenFirstPad(), controller ? Uint32{SDL_CONTROLLERBUTTONDOWN} : Uint32{SDL_JOYBUTTONDOWN}, 3};
+    ASSERT_NE(pad.device, nullptr);
+    expectLatched(pad);
+    TestDetachVirtualPads();
+  }
 }
 
 TEST_F(DirectInputTest, EffectsDriveTheRumbleMotors) {
