@@ -4,7 +4,7 @@
 //   node --test tests/web/
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { browser, openPage, serveAndBrowse } from './page.mjs';
+import { browser, openPage, presents, serveAndBrowse } from './page.mjs';
 
 serveAndBrowse();
 
@@ -24,7 +24,6 @@ function shownCursorRow() {
   return -1;
 }
 
-const presents = (page) => page.evaluate(() => Module._vantorel_test_presents());
 async function afterFrames(page, count) {
   const at = (await presents(page)) + count;
   await page.waitForFunction((frame) => Module._vantorel_test_presents() >= frame, { polling: 20, timeout: 60_000 }, at);

@@ -65,8 +65,8 @@ export async function holdAt(page, frame) {
 // (it grows, and the runtime's own views of it follow only when it uses them).
 export async function shownFrame(page) {
   const [width, height, pixels] = await page.evaluate(() => {
+    const at = Module._vantorel_test_last_frame() / 4;  // first: the call may grow the memory
     const memory = new Uint32Array(wasmMemory.buffer);
-    const at = Module._vantorel_test_last_frame() / 4;
     const [w, h] = [memory[at], memory[at + 1]];
     return [w, h, Array.from(memory.subarray(at + 2, at + 2 + w * h))];
   });
