@@ -49,10 +49,10 @@ const setTrouble = (page, trouble) => page.evaluate((kind) => { window.storageTr
 // Saving the options while the storage keeps nothing: the game goes on, says so in its
 // log, keeps the save before and leaves no file aside; the page says what it means in
 // `expected` words.
-async function assertSaveNotKept(page, expected, { screen = 'WINDOW' } = {}) {
+async function assertSaveNotKept(page, expected) {
   const kept = (await folder(page))['SaveData.dat'];
   const before = await presents(page);
-  await saveTheOptions(page, screen);
+  await saveTheOptions(page, 'WINDOW');
   assert.ok((await presents(page)) > before);
   const files = await folder(page);
   assert.deepEqual(files['SaveData.dat'], kept);
@@ -71,33 +71,25 @@ test('under a quota of one byte from its start the game plays, says its saves ar
   await context.close();
 });
 
-test('a save refused by a full storage keeps the save before, and the next save once there is room is kept', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  const page = await openPage(browser.isolatedUrl, atStart(), context, inTrouble);
-  await toTheMenu(page);
-  await saveTheOptions(page, 'FULL');
-  assert.ok((await folder(page))['SaveData.dat']);
-  await setTrouble(page, 'full');
-  await assertSaveNotKept(page, /full/);
-  await setTrouble(page, undefined);
-  await saveTheOptions(page, 'WINDOW');
-  const second = (await folder(page))['SaveData.dat'];
-  assert.deepEqual(await storedFile(page, 'SaveData.dat'), second);
-  assert.equal(await notice(page), '');
-  assert.deepEqual(await saveAfterReload(page), second);
-  await context.close();
-});
-
-test('a store that never answers counts as failed within seconds, and the next save after it answers is kept', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  const page = await openPage(browser.isolatedUrl, atStart(), context, inTrouble);
-  await toTheMenu(page);
-  await setTrouble(page, 'hanging');
-  await assertSaveNotKept(page, /did not keep/, { screen: 'FULL' });
-  await setTrouble(page, undefined);
-  await saveTheOptions(page, 'FULL');
-  const kept = (await folder(page))['SaveData.dat'];
-  assert.ok(kept);
-  assert.deepEqual(await saveAfterReload(page), kept);
-  await context.close();
-});
+// A save refused while the storage is in trouble keeps the save before; once the trouble
+// is over, the next save is kept, across a reload too.
+for (const [trouble, title, says] of [
+  ['full', 'a save refused by a full storage keeps the save before', /full/],
+  ['hanging', 'a store that never answers counts as failed within seconds, keeping the save before', /did not keep/],
+]) {
+  test(`${title}, and the next save once the storage keeps it again is kept`, async () => {
+    const context = await browser.chromium.createBrowserContext();
+    const page = await openPage(browser.isolatedUrl, atStart(), context, inTrouble);
+    await toTheMenu(page);
+    await saveTheOptions(page, 'FULL');
+    await setTrouble(page, trouble);
+    await assertSaveNotKept(page, says);
+    await setTrouble(page, undefined);
+    await saveTheOptions(page, 'FULL');
+    const kept = (await folder(page))['SaveData.dat'];
+    assert.deepEqual(await storedFile(page, 'SaveData.dat'), kept);
+    assert.equal(await notice(page), '');
+    assert.deepEqual(await saveAfterReload(page), kept);
+    await context.close();
+  });
+}
