@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 enum Owner { kActing, kRoot, kOther };
-uid_t Acting() { return geteuid() == 0 ? 65534 : geteuid(); }
+uid_t Acting() { return geteuid() == 0 || geteuid() == 1234 ? 65534 : geteuid(); }
 uid_t Uid(Owner owner) { return owner == kActing ? Acting() : owner == kRoot ? 0 : 1234; }
 
 // "opened:" or "refused <place>: <why>", then the folders made, as the walk says them.
