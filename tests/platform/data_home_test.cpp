@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 enum Owner { kActing, kRoot, kOther };
-uid_t Acting() { return geteuid() == 0 || geteuid() == 1234 ? 65534 : geteuid(); }
+uid_t Acting() { return geteuid() == 0 ? 65534 : geteuid(); }
 uid_t Uid(Owner owner) { return owner == kActing ? Acting() : owner == kRoot ? 0 : 1234; }
 
 // "opened:" or "refused <place>: <why>", then the folders made, as the walk says them.
@@ -51,12 +51,14 @@ std::string AsWritten(const std::string& outcome) {
 
 // An element of a made-up ground: its owner and mode (its type included), a link's target.
 struct MadeUp {
-  const char* path;
+  std::string path;
   Owner owner;
   mode_t mode;
-  const char* target = "";
+  std::string target;
 };
 constexpr mode_t kLink = S_IFLNK | 0777;
+// The made-up user is no one the test may run as; the other is uid 1234 as in the real walks.
+uid_t MadeUpUid(Owner owner) { return owner == kActing ? 4321 : Uid(owner); }
 
 // Root's /, /home and sticky /tmp, the user's home folder and another user's.
 const MadeUp kCommonGround[] = {{"/", kRoot, S_IFDIR | 0755},
@@ -83,7 +85,7 @@ class MadeUpGround final : public DataHomeGround {
   bool Here(struct stat& folder) override { return Seen(way_.back(), folder); }
   bool Look(const std::string& name, struct stat& element) override { return Seen(PathOf(name), element); }
   bool Make(const std::string& name) override {
-    Put({PathOf(name).c_str(), kActing, S_IFDIR | 0700});
+    Put({PathOf(name), kActing, S_IFDIR | 0700});
     return true;
   }
   bool Target(const std::string& name, std::string& target) override {
@@ -92,12 +94,7 @@ class MadeUpGround final : public DataHomeGround {
   }
 
  private:
-  struct Element {
-    uid_t owner;
-    mode_t mode;
-    std::string target;
-  };
-  void Put(const MadeUp& element) { elements_[element.path] = {Uid(element.owner), element.mode, element.target}; }
+  void Put(const MadeUp& element) { elements_[element.path] = element; }
   std::string PathOf(const std::string& name) const { return (way_.back() == "/" ? "" : way_.back()) + "/" + name; }
   bool Seen(const std::string& path, struct stat& seen) const {
     const auto element = elements_.find(path);
@@ -105,11 +102,11 @@ class MadeUpGround final : public DataHomeGround {
       errno = ENOENT;
       return false;
     }
-    seen.st_uid = element->second.owner;
+    seen.st_uid = MadeUpUid(element->second.owner);
     seen.st_mode = element->second.mode;
     return true;
   }
-  std::map<std::string, Element> elements_;
+  std::map<std::string, MadeUp> elements_;
   std::vector<std::string> way_;
 };
 
@@ -157,7 +154,7 @@ TEST(DataHome, TakesOnlyTheUsersAndRootsWayToAFolderOfTheUsersOwnAsAnyUserSeesIt
     MadeUpGround ground(walk.elements);
     std::vector<std::string> made;
     DataHomeRefusal refusal;
-    const bool opened = WalkToDataHome(ground, walk.home, {Uid(kActing), Uid(kRoot)}, made, refusal);
+    const bool opened = WalkToDataHome(ground, walk.home, {MadeUpUid(kActing), MadeUpUid(kRoot)}, made, refusal);
     EXPECT_EQ(AsWritten(Outcome(opened, refusal, made)), walk.outcome);
   }
 }
@@ -176,17 +173,13 @@ struct WalkCase {
   const char* outcome;  // "opened:" and the folders made, or "refused <place>:" and why
 };
 
+// What the file system gives the walk: folders made whatever the umask, a link read and
+// followed, the owner and mode of a folder as it stands.
 const WalkCase kWalks[] = {
     {{}, "a/b/vantorel", "opened: a a/b a/b/vantorel"},
     {{{"real", kActing, 0700}, {"home", kActing, 0, "real"}}, "home/vantorel", "opened: real/vantorel"},
-    {{{"shared", kRoot, 01777}, {"link", kRoot, 0, "shared"}}, "link/vantorel", "opened: shared/vantorel"},
     {{{"vantorel", kActing, 0770}}, "vantorel", "refused vantorel: ほかの利用者も書き込めます"},
     {{{"theirs", kOther, 0755}}, "theirs/vantorel", "refused theirs: 利用者（uid 1234）のフォルダです"},
-    {{{"shared", kRoot, 0777}}, "shared/vantorel", "refused shared: ほかの利用者も書き込めます"},
-    // ".." after a link steps back from where the link led.
-    {{{"mine", kActing, 0700}, {"shared", kRoot, 01777}, {"shared/in", kActing, 0700},
-      {"mine/link", kActing, 0, "../shared/in"}},
-     "mine/link/..", "refused shared: 利用者 root（uid 0）のフォルダです"},
 };
 
 // The real walk's outcome, its paths relative to `root`, in this file's Shift-JIS.
