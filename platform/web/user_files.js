@@ -9,7 +9,7 @@ if (!ENVIRONMENT_IS_PTHREAD) {
   const kDatabaseVersion = 21;
   const kEntries = 'FILE_DATA';
   const kAnswerMilliseconds = 3000;
-  // A store's outcome, as the program reads it.
+  // A store's outcome, as the program reads it (waits.cpp's StoreOutcome).
   const kStored = 0, kStorageFull = 1, kNotStored = 2;
 
   let home, folder;  // set as the program's environment is, before it runs

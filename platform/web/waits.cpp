@@ -21,8 +21,11 @@ namespace {
 // audio callback, say) cannot wait in its turn.
 EM_JS(int, ProgramWaitsAlready, (), { return Asyncify.currData ? 1 : 0; });
 
+// A store's outcome, as user_files.js gives it.
+enum StoreOutcome { kStored = 0, kStorageFull = 1, kNotStored = 2 };
+
 // Stores the user's folder in the browser's storage; the stores are made one at a time.
-// 0: stored; 1: the storage is full; 2: not stored (refused, failed or not answered).
+// Not stored: refused, failed or not answered.
 EM_ASYNC_JS(int, StoreUserFilesAndWait, (), { return await Module.storeUserFiles(); });
 
 bool g_gaveWaySinceFrame = false;
@@ -98,8 +101,8 @@ int UserFilesChanged() {
     return 0;
   }
   switch (StoreUserFilesAndWait()) {
-    case 0: return 0;
-    case 1: return ENOSPC;
+    case kStored: return 0;
+    case kStorageFull: return ENOSPC;
     default: return EIO;
   }
 }
