@@ -27,6 +27,8 @@ const save = `${kUserFolder}/SaveData.dat`;
 test('the title frame is the native one, and action 1 there leads to the native main menu', async () => {
   page = await openPage(browser.isolatedUrl, atStart());
   await titleAndMenu(page, 'device');
+  const button = await page.$eval('#full-screen', (element) => getComputedStyle(element).display);
+  assert.notEqual(button, 'none', 'no full-screen button beside the game');
 });
 
 test('Backspace offers the screenshot as a download of its BMP', async () => {
