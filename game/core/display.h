@@ -53,6 +53,6 @@ void DrawShopBackdrop();
 // While the shop shows (scene 0): its cursor's frame, the prices and purse, and the
 // level-ups or guard uses under the cursor. DrawObjects draws it over the scenery.
 void DrawShopPanel();
-// While the tally shows (scene 0, the tally and the end of a practice run): its panel,
-// figures and bars as counted so far. DrawObjects draws it over the scenery.
+// In a frame the tally ran (the tally and the end of a practice run): its panel, figures
+// and bars as counted before the frame's step. DrawObjects draws it over the scenery.
 void DrawTallyPanel();

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "core/object_pool.h"
 #include "core/run_state.h"
+#include "core/stage_end.h"
 #include "game_library.h"
 #include "objects/objects.h"
 
@@ -99,6 +100,7 @@ void NewGameInit() {
   SeedRandom(0);
   ClearRunState();
   ClearRunControlState();
+  ForgetTallyPanel();
   if (VSyncOffOption == 0) SetSyncToVBlank(1);
   FrameWaitOffset = 0;
   for (int action = 0; action < kActionCount; ++action) {

@@ -2,6 +2,8 @@
 // them up, the step to the next stage, and the end of a practice run. The stage flow
 // draws the tally's decorations; its panel is drawn with the objects, over the scenery.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "core/display.h"
 #include "core/game_rules.h"
@@ -87,10 +89,10 @@ int CountedUp(float value, int count, int frames) {
   return FloatToInt(value / static_cast<float>(frames) * static_cast<float>(count));
 }
 
-// A bar of the share got; no spawns at all gives no bar.
-void DrawShareBar(float got, float spawned, int top) {
+// A bar of the share got at `count`; no spawns at all gives no bar.
+void DrawShareBar(float got, float spawned, int count, int top) {
   if (spawned == 0.0f) return;
-  const float end = 294.0f + 460.0f * (got / spawned) * static_cast<float>(TallyCount) / kTallyFrames;
+  const float end = 294.0f + 460.0f * (got / spawned) * static_cast<float>(count) / kTallyFrames;
   DrawRect(294, top, FloatToInt(end), top + 8, MakeScreenColor(210, 210, 210), 1);
 }
 
@@ -104,17 +106,24 @@ void DrawTallyDecorations() {
                    CommonImages[kImageShopEmblem], 1, 0);
 }
 
+// The counts the tally's panel shows in this frame, those its step began with: set by
+// the step and taken by the objects' drawing of the same pass, so that the panel shows
+// in exactly the frames the tally ran, the one handing over to the shop or the results
+// among them.
+struct TallyShown {
+  int count;
+  int scoreCount;
+};
+std::optional<TallyShown> tallyShown;
+
 // The decorations under the scenery, and the count-up; `boosted` adds the held second
 // action.
 void StepTally(bool boosted) {
   DrawTallyDecorations();
+  tallyShown = TallyShown{TallyCount, TallyScoreCount};
   const int step = boosted ? 3 : 1;
   if (TallyCount < kTallyFrames + 1) TallyCount = std::min(TallyCount + step, kTallyFrames + 1);
   if (TallyScoreCount < kTallyScoreFrames + 1) TallyScoreCount = std::min(TallyScoreCount + step, kTallyScoreFrames + 1);
-}
-
-bool TallyShows() {
-  return Scene == kScenePlay && (TimelineHalt == kHaltTally || TimelineHalt == kHaltPracticeEnd);
 }
 
 void RunTally() {
@@ -168,18 +177,21 @@ void EndPracticeRun() {
 
 }  // namespace
 
+void ForgetTallyPanel() { tallyShown.reset(); }
+
 void DrawTallyPanel() {
-  if (!TallyShows()) return;
+  if (!tallyShown) return;
+  const auto [count, scoreCount] = *std::exchange(tallyShown, std::nullopt);
   SetBlendMode(1, 255);
   DrawGraphAt(0, 528, CommonImages[kImageTallyPanel], 1);
-  const int seconds = TallyCount / 2 < StageClearSeconds ? TallyCount / 2 : StageClearSeconds;
-  DrawNumberRight(704, 579, TallyCount >= kTallyFrames ? StageClearSeconds : seconds, 1);
-  DrawNumberRight(871, 579, CountedUp(StageClearExtra, TallyCount, kTallyFrames), 1);
-  DrawNumberRight(808, 608, CountedUp(StageKills, TallyCount, kTallyFrames), 1);
-  DrawNumberRight(808, 638, CountedUp(StageCoins, TallyCount, kTallyFrames), 1);
-  DrawNumberRight(474, 676, CountedUp(Score, TallyScoreCount, kTallyScoreFrames), 1);
-  DrawShareBar(StageKills, StageEnemiesSpawned, 614);
-  DrawShareBar(StageCoins, StageCoinsSpawned, 644);
+  const int seconds = count / 2 < StageClearSeconds ? count / 2 : StageClearSeconds;
+  DrawNumberRight(704, 579, count >= kTallyFrames ? StageClearSeconds : seconds, 1);
+  DrawNumberRight(871, 579, CountedUp(StageClearExtra, count, kTallyFrames), 1);
+  DrawNumberRight(808, 608, CountedUp(StageKills, count, kTallyFrames), 1);
+  DrawNumberRight(808, 638, CountedUp(StageCoins, count, kTallyFrames), 1);
+  DrawNumberRight(474, 676, CountedUp(Score, scoreCount, kTallyScoreFrames), 1);
+  DrawShareBar(StageKills, StageEnemiesSpawned, count, 614);
+  DrawShareBar(StageCoins, StageCoinsSpawned, count, 644);
 }
 
 void RunStageEnd() {

@@ -14,5 +14,7 @@ constexpr float kHaltPracticeEnd = 11.0f;
 
 // The clear, the tally, the next stage and the end of a practice run.
 void RunStageEnd();
+// Drops the tally's panel a step left for the objects' drawing: a new game shows none.
+void ForgetTallyPanel();
 // The shop and its payment, refusal and leaving states.
 void RunUpgradeShop();

@@ -129,7 +129,7 @@ TEST_P(PresentationFrames, MidTally) {
   ClearDecorations[0][0] = 100, ClearDecorations[1][1] = -50, ClearDecorations[2][0] = 1200;
   StageClearExtra = 588000.0f, StageClearSeconds = 166;
   StageKills = 120.0f, StageEnemiesSpawned = 160.0f, StageCoins = 90.0f, StageCoinsSpawned = 100.0f;
-  TallyCount = 169, TallyScoreCount = 229;  // each frame counts a step before its panel shows the counts
+  TallyCount = 170, TallyScoreCount = 230;
   // The map's frame at both ends of its reach: the world's top left, then its bottom right.
   CameraX = CameraY = 0.01f;
   CheckWordsOfNextFrame("tally-map-top-left");

@@ -104,31 +104,36 @@ TEST_F(StageClear, ATallyWithNothingSpawnedDrawsNoBarAndEndsAPracticeRunInTheRes
   PracticeFlag = 1;
   StageKills = 3.0f;  // counted against 0 spawned enemies
   TimelineHalt = 2.0f;
-  // The objects' drawing draws the tally's panel, with no bar, to the practice run's end.
+  // The objects' drawing draws the tally's panel, with no bar, in each frame the tally
+  // ran, the one handing over to the results among them, and in no other.
   const int kept = std::exchange(CommonImages[kImageTallyPanel], 950);
-  const auto panelWithoutBars = [] {
+  const auto panelsDrawn = [] {
     ResetCallRecorder();
     RecordDrawing(true);
     DrawObjects();
     RecordDrawing(false);
-    const auto panel = [](const RecordedCall& call) { return call.Int(2) == 950; };
-    const auto bar = [](const RecordedCall& call) { return call.Int(0) == 294; };
-    return std::ranges::count_if(CallsOf(Call::DrawGraphAt), panel) == 1 &&
-           std::ranges::none_of(CallsOf(Call::DrawRect), bar);
+    EXPECT_TRUE(std::ranges::none_of(CallsOf(Call::DrawRect), [](const RecordedCall& call) { return call.Int(0) == 294; }));
+    return std::ranges::count_if(CallsOf(Call::DrawGraphAt), [](const RecordedCall& call) { return call.Int(2) == 950; });
   };
-  EXPECT_TRUE(panelWithoutBars());
+  EXPECT_EQ(panelsDrawn(), 0);
   FramesIn(2.0f);
   EXPECT_EQ(TimelineHalt, 11.0f);
+  EXPECT_EQ(panelsDrawn(), 1);
   // DeathFrames rises by 2 a frame and passes 260 on the 131st frame.
   DeathFrames = 0;
   for (int frame = 1; frame <= 130; ++frame) UpdateStage();
   EXPECT_EQ(Scene, kScenePlay);
-  EXPECT_TRUE(panelWithoutBars());
-  CommonImages[kImageTallyPanel] = kept;
-  ResetCallRecorder();
   UpdateStage();
   EXPECT_EQ(Scene, kSceneResults);
   EXPECT_EQ(ScenePhase, 5);
+  EXPECT_EQ(panelsDrawn(), 1);
+  EXPECT_EQ(panelsDrawn(), 0) << "a frame the tally did not run";
+  TimelineHalt = 2.0f, Scene = kScenePlay;
+  UpdateStage();
+  NewGameInit();
+  EXPECT_EQ(panelsDrawn(), 0) << "a new game after a tally's step";
+  CommonImages[kImageTallyPanel] = kept;
+  ResetCallRecorder();
 }
 
 TEST_F(StageClear, PricesFollowTheTrackLevels) {

@@ -237,7 +237,7 @@ TEST_F(StageFlow, ARefusedPurchasePlaysSoundTwoAndAnEmptyTallyDrawsNoBar) {
   StageKills = 4.0f;
   StageEnemiesSpawned = 0.0f;
   StageCoins = StageCoinsSpawned = 8.0f;
-  TallyCount = 339;  // counted up in the frame, before its panel is drawn
+  TallyCount = 340;
   RecordDrawing(true);
   ClearCallLog();
   UpdateStage(), DrawTallyPanel();
