@@ -112,8 +112,10 @@ TEST_F(StageClear, ATallyWithNothingSpawnedDrawsNoBarAndEndsAPracticeRunInTheRes
     RecordDrawing(true);
     DrawObjects();
     RecordDrawing(false);
-    EXPECT_TRUE(std::ranges::none_of(CallsOf(Call::DrawRect), [](const RecordedCall& call) { return call.Int(0) == 294; }));
-    return std::ranges::count_if(CallsOf(Call::DrawGraphAt), [](const RecordedCall& call) { return call.Int(2) == 950; });
+    const auto bar = [](const RecordedCall& call) { return call.Int(0) == 294; };
+    const auto panel = [](const RecordedCall& call) { return call.Int(2) == 950; };
+    EXPECT_TRUE(std::ranges::none_of(CallsOf(Call::DrawRect), bar));
+    return std::ranges::count_if(CallsOf(Call::DrawGraphAt), panel);
   };
   EXPECT_EQ(panelsDrawn(), 0);
   FramesIn(2.0f);
