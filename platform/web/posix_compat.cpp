@@ -80,12 +80,17 @@ int RenameOver(int oldFolder, const char* oldName, int newFolder, const char* ne
   return -1;
 }
 
+// A rename, stored, or undone where the storage does not keep it.
+int RenameAndStore(int oldFolder, const char* oldName, int newFolder, const char* newName) {
+  const std::optional<Replaced> replaced = ReadReplaced(newFolder, newName);
+  if (RenameOver(oldFolder, oldName, newFolder, newName, replaced) != 0) return -1;
+  return StoredOrUndone(oldFolder, oldName, newFolder, newName, replaced);
+}
+
 }  // namespace
 
 extern "C" int __wrap_rename(const char* oldName, const char* newName) {
-  const std::optional<Replaced> replaced = ReadReplaced(AT_FDCWD, newName);
-  if (RenameOver(AT_FDCWD, oldName, AT_FDCWD, newName, replaced) != 0) return -1;
-  return StoredOrUndone(AT_FDCWD, oldName, AT_FDCWD, newName, replaced);
+  return RenameAndStore(AT_FDCWD, oldName, AT_FDCWD, newName);
 }
 
 // The page's file system is the page's alone, and its calls run on the page's thread one
@@ -100,9 +105,7 @@ extern "C" int renameat2(int oldFolder, const char* oldName, int newFolder, cons
     errno = EEXIST;
     return -1;
   }
-  const std::optional<Replaced> replaced = ReadReplaced(newFolder, newName);
-  if (RenameOver(oldFolder, oldName, newFolder, newName, replaced) != 0) return -1;
-  return StoredOrUndone(oldFolder, oldName, newFolder, newName, replaced);
+  return RenameAndStore(oldFolder, oldName, newFolder, newName);
 }
 
 // The browser's random source (crypto.getRandomValues) gives at most 256 bytes a call.

@@ -39,7 +39,7 @@ const kOwnClock = [() => {
 // X pressed for a few frames at a time, through the intro and the title, until the main
 // menu stands with its first row chosen; looked for at each frame, as a second X there
 // would start a game.
-async function toTheMenu(page) {
+async function pressXToTheMenu(page) {
   await page.waitForFunction(() => window.Module?.calledRun && Module._vantorel_test_last_frame(),
                              { polling: 100, timeout: 60_000 });
   for (let presses = 0; presses < 10; ++presses) {
@@ -57,7 +57,7 @@ async function toTheMenu(page) {
 test('Down tapped quicker than a frame under a throttled processor moves the menu\'s cursor once a tap', async () => {
   const context = await browser.chromium.createBrowserContext();
   const page = await openPage(browser.isolatedUrl, kOwnClock, context);
-  await toTheMenu(page);
+  await pressXToTheMenu(page);
   const session = await page.createCDPSession();
   await session.send('Emulation.setCPUThrottlingRate', { rate: kThrottling });
   const key = { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 };
