@@ -48,13 +48,9 @@ std::uint8_t* DecompressMember(ArchiveMemberStream* stream) {
   return data;
 }
 
-}  // namespace
-
-int OpenArchive(ArchiveState* state, const char* path, const char* keyString) {
-  if (state->file != nullptr) return -1;
-  state->file = PlainFileOpen(path, 0);
-  if (state->file == nullptr) return -1;
-  state->fileSize = PlainFileSize(state->file);
+// Reads the header with the key, or the fallback key, and the directory of the archive
+// just opened: null, or why it cannot be used.
+const char* ReadArchiveTables(ArchiveState* state, const char* keyString) {
   BuildArchiveKey(keyString, state->key);
   bool isArchive = ReadHeader(state);
   if (!isArchive) {
@@ -62,18 +58,28 @@ int OpenArchive(ArchiveState* state, const char* path, const char* keyString) {
     isArchive = ReadHeader(state);
   }
   const ArchiveHeader& h = state->header;
-  if (!isArchive || h.version >= kArchiveVersionCount) {
-    LogPrintf("アーカイブファイルではないか、鍵が違います：%s", path);
-  } else if (CheckArchiveHeader(h, state->fileSize) < 0) {
-    LogPrintf("アーカイブファイルのヘッダが壊れています：%s", path);
-  } else if ((state->directory = static_cast<std::uint8_t*>(TRACKED_ALLOC(h.directorySize))) == nullptr) {
-    LogPrintf("アーカイブファイルのディレクトリを読み込むメモリの確保に失敗しました：%s", path);
-  } else if (ReadArchiveBytes(state, h.directoryOffset, state->directory, h.directorySize) != h.directorySize ||
-             AttachArchiveDirectory(state) < 0) {
-    LogPrintf("アーカイブファイルのディレクトリが壊れています：%s", path);
-  } else {
-    return 0;
+  if (!isArchive || h.version >= kArchiveVersionCount) return "アーカイブファイルではないか、鍵が違います";
+  if (CheckArchiveHeader(h, state->fileSize) < 0) return "アーカイブファイルのヘッダが壊れています";
+  if ((state->directory = static_cast<std::uint8_t*>(TRACKED_ALLOC(h.directorySize))) == nullptr) {
+    return "アーカイブファイルのディレクトリを読み込むメモリの確保に失敗しました";
   }
+  if (ReadArchiveBytes(state, h.directoryOffset, state->directory, h.directorySize) != h.directorySize ||
+      AttachArchiveDirectory(state) < 0) {
+    return "アーカイブファイルのディレクトリが壊れています";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int OpenArchive(ArchiveState* state, const char* path, const char* keyString) {
+  if (state->file != nullptr) return -1;
+  state->file = PlainFileOpen(path, 0);
+  if (state->file == nullptr) return -1;
+  state->fileSize = PlainFileSize(state->file);
+  const char* failure = ReadArchiveTables(state, keyString);
+  if (failure == nullptr) return 0;
+  LogPrintf("%s：%s", failure, LoggedName(path).c_str());
   CloseArchive(state);
   return -1;
 }

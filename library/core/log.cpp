@@ -15,6 +15,7 @@
 #include "kernel/debug_output.h"
 #include "kernel/files.h"
 #include "kernel/handles.h"
+#include "kernel/path_resolver.h"
 #include "winmm/time.h"
 
 namespace {
@@ -77,9 +78,9 @@ std::size_t ConvertLineEnds(LineEndConversion& conversion, char* out, std::size_
   return written;
 }
 
-// A reported line as the log keeps it (the program's Shift-JIS words, names as given)
-// and as standard error shows it (the words in UTF-8, names with their own bytes: the
-// file system spells a path in whatever bytes it was made with).
+// A reported line as the log keeps it (all Shift-JIS) and as standard error shows it (the
+// words in UTF-8, names with their own bytes: the file system spells a path in whatever
+// bytes it was made with).
 struct ReportedLine {
   std::string logged;
   std::string shown;
@@ -96,18 +97,19 @@ ReportedLine ComposeReport(const char* format, va_list names) {
     line.shown += Cp932ToUtf8(run.c_str());
     if (mark == nullptr) return line;
     const char* name = va_arg(names, const char*);
-    line.logged += name;
+    line.logged += LoggedName(name);
     line.shown += name;
     words = mark + 2;
   }
 }
 
-// Writes the line on standard error the first time it is reported.
+// Writes the line on standard error the first time it is reported. Two paths that differ
+// only where the log has '?' are two lines.
 void ReportOnce(const ReportedLine& line) {
   static std::mutex reportedMutex;
   static std::set<std::string> reported;
   std::lock_guard<std::mutex> lock(reportedMutex);
-  if (reported.insert(line.logged).second) ReportToStandardError(line.shown.c_str());
+  if (reported.insert(line.shown).second) ReportToStandardError(line.shown.c_str());
 }
 
 void ReportOnceOf(const char* format, ...) {
@@ -249,6 +251,8 @@ void ChooseFileName(char* name, std::size_t size) {
 }
 
 }  // namespace
+
+std::string LoggedName(const char* name) { return IsSystemFormPath(name) ? Utf8ToCp932WithDefaultChar(name) : name; }
 
 int OpenLogFile() {
   if (logState.off) return 1;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 // Empties (or creates) the log file in the current directory, remembers its absolute
 // path and starts its clock. Another user's file at that name is left as it is: the run
@@ -20,11 +21,16 @@ void CloseLogFile();
 // return -1 in one statement: `return LogWrite("...\n");`.
 int LogWrite(const char* text);
 
+// A name as the log spells it: a path in the system's form (UTF-8, as the file system
+// gave it) in Shift-JIS, '?' for each character it has none for; one of the program's
+// own names is Shift-JIS already and kept.
+std::string LoggedName(const char* name);
+
 // Appends a line to the log and, the first time the program reports this line, writes
 // it on standard error: a failure the user must hear of even where the log cannot be
 // written (or is not read). Each "%s" of `format` (the only conversion) takes the next
-// name, which standard error shows with its own bytes (a path is no Shift-JIS text),
-// the rest in UTF-8. Returns -1.
+// name, which the log spells as LoggedName does and standard error shows with its own
+// bytes (a path is no Shift-JIS text), the rest in UTF-8. Returns -1.
 int LogReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int LogReportV(const char* format, va_list names);
 // The same for a line of the program's own that holds no conversion.

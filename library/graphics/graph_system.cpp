@@ -1,6 +1,7 @@
 #include "graphics/graph_system.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/file_layer.h"
 #include "core/input_devices.h"
@@ -71,9 +72,10 @@ void ReloadGraph(GraphRecord* graph, int slot, HeldPicture* held) {
     FreeGraphImage(&held->image);
     FreeGraphImage(&held->alpha);
     FileSetCurrentDir(graph->directory);
-    LogPrintf("パス:%s ファイル:%s をロードします", graph->directory, graph->fileName);
+    const std::string directory = LoggedName(graph->directory);
+    LogPrintf("パス:%s ファイル:%s をロードします", directory.c_str(), graph->fileName);
     held->loaded = LoadGraphImageWithAlpha(graph->fileName, &held->image, &held->alpha, graph->userValue);
-    if (held->loaded < 0) LogPrintf("パス:%s ファイル:%s がロードできませんでした", graph->directory, graph->fileName);
+    if (held->loaded < 0) LogPrintf("パス:%s ファイル:%s がロードできませんでした", directory.c_str(), graph->fileName);
   }
   if (held->loaded >= 0) {
     // The name is copied first: the transfer records it in this very record.

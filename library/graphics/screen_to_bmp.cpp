@@ -14,6 +14,7 @@
 #include "graphics/device_services.h"
 #include "graphics/screen_mode.h"
 #include "graphics/surface_2d.h"
+#include "kernel/code_page.h"
 #include "kernel/files.h"
 #include "kernel/handles.h"
 #include "softrender/clip_rect.h"
@@ -151,8 +152,9 @@ std::string CreateFailure(const char* path, int error) {
   std::string ownerName;
   bool link = false;
   if (error != EEXIST || !FindAnotherUsersFile(path, &owner, &ownerName, &link)) return std::strerror(error);
-  return "別のユーザー（" + (ownerName.empty() ? "" : ownerName + "、") + "uid " + std::to_string(owner) + "）の" +
-         (link ? "リンク" : "ファイル") + "があります";
+  // The system names the user in UTF-8.
+  const std::string owned = ownerName.empty() ? "" : Utf8ToCp932WithDefaultChar(ownerName.c_str()) + "、";
+  return "別のユーザー（" + owned + "uid " + std::to_string(owner) + "）の" + (link ? "リンク" : "ファイル") + "があります";
 }
 
 // A failure's log line: what failed, then the file and the reason.

@@ -48,7 +48,8 @@ int WriteLog(const char* text);      // appends to the library's log; always -1,
 // it on standard error: for what the user must hear of though no log be written. Each
 // "%s" of `format` (the only conversion) takes the next argument, a name the file system
 // spells (a path, a user): standard error shows it with its own bytes and the words
-// around it in UTF-8, the log the whole line as the program spells it. -1.
+// around it in UTF-8, the log the whole line in Shift-JIS, a path that starts with "/"
+// converted from UTF-8 with "?" for each character Shift-JIS lacks. -1.
 int ReportProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Sleeps the calling thread, without the library lock (the pump thread runs meanwhile),
 // until the multimedia timer reads `deadline`: to the first microsecond of that

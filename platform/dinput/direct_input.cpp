@@ -2,8 +2,10 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <string>
 
 #include "dinput/dinput_internal.h"
+#include "kernel/code_page.h"
 
 // Identifiers of this stand-in's own numbering; nothing outside the process sees them.
 #define VANTOREL_GUID(n) {0x5641'4E00u + (n), 0x4449, 0x4E50, {0x55, 0x54, 0, 0, 0, 0, 0, 0}}
@@ -63,9 +65,10 @@ class DirectInputObject final : public IDirectInput7A, public IDirectInput8A {
     for (int index = 0; index < count; ++index) {
       DIDEVICEINSTANCEA instance{};
       instance.guidInstance = PadInstanceGuid(SDL_JoystickGetDeviceInstanceID(index));
-      const char* name = SDL_JoystickNameForIndex(index);
-      std::snprintf(instance.tszInstanceName, sizeof(instance.tszInstanceName), "%s", name ? name : "");
-      std::snprintf(instance.tszProductName, sizeof(instance.tszProductName), "%s", name ? name : "");
+      // SDL names it in UTF-8; these names are in the ANSI code page.
+      const std::string name = Utf8ToCp932WithDefaultChar(SDL_JoystickNameForIndex(index));
+      std::snprintf(instance.tszInstanceName, sizeof(instance.tszInstanceName), "%s", name.c_str());
+      std::snprintf(instance.tszProductName, sizeof(instance.tszProductName), "%s", name.c_str());
       if (callback(&instance, reference) == DIENUM_STOP) break;
     }
     return DI_OK;

@@ -11,6 +11,7 @@
 
 #include "com/com_object.h"
 #include "dsound/sound_device_state.h"
+#include "kernel/code_page.h"
 
 const CLSID CLSID_DirectSound = {0x5A0E3C01, 0x7D21, 0x4B6E, {0x9A, 0x31, 0x10, 0x53, 0x6F, 0x75, 0x6E, 0x64}};
 const IID IID_IDirectSound = {0x5A0E3C02, 0x7D21, 0x4B6E, {0x9A, 0x31, 0x10, 0x53, 0x6F, 0x75, 0x6E, 0x64}};
@@ -186,8 +187,9 @@ HRESULT DirectSoundEnumerateA(LPDSENUMCALLBACKA callback, LPVOID context) {
   const int count = SDL_GetNumAudioDevices(0);
   for (int i = 0; i < count; ++i) {
     GUID id = {static_cast<DWORD>(i + 1), 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
-    const char* name = SDL_GetAudioDeviceName(i, 0);
-    if (!callback(&id, name != nullptr ? name : "", driver != nullptr ? driver : "", context)) break;
+    // SDL names it in UTF-8; the description is in the ANSI code page.
+    const std::string name = Utf8ToCp932WithDefaultChar(SDL_GetAudioDeviceName(i, 0));
+    if (!callback(&id, name.c_str(), driver != nullptr ? driver : "", context)) break;
   }
   if (ownInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return DS_OK;

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -43,7 +44,34 @@ class OpenConversions {
   std::vector<Conversion> conversions_;
 };
 
-std::string Convert(const char* bytes, size_t length, const char* to, const char* from) {
+// The length of the well-formed UTF-8 character at `bytes`, 0 where none starts there.
+size_t Utf8CharacterLength(const char* bytes, size_t left) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+  const size_t length = in[0] < 0x80   ? 1
+                        : in[0] < 0xC2 ? 0
+                        : in[0] < 0xE0 ? 2
+                        : in[0] < 0xF0 ? 3
+                        : in[0] < 0xF5 ? 4
+                                       : 0;
+  if (length == 0 || length > left) return 0;
+  // The second byte's range keeps out overlong forms, surrogates and what lies past U+10FFFF.
+  const unsigned char lowest = in[0] == 0xE0 ? 0xA0 : in[0] == 0xF0 ? 0x90 : 0x80;
+  const unsigned char highest = in[0] == 0xED ? 0x9F : in[0] == 0xF4 ? 0x8F : 0xBF;
+  if (length > 1 && (in[1] < lowest || in[1] > highest)) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if ((in[i] & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// What becomes of input that does not convert.
+enum class Unconvertible {
+  kDropped,                 // dropped byte by byte
+  kUtf8AsDefaultCharacter,  // a whole UTF-8 character, or a byte that is none, as one '?'
+};
+
+std::string Convert(const char* bytes, size_t length, const char* to, const char* from,
+                    Unconvertible unconvertible = Unconvertible::kDropped) {
   std::string out;
   if (bytes == nullptr) return out;
   thread_local OpenConversions conversions;
@@ -58,16 +86,23 @@ std::string Convert(const char* bytes, size_t length, const char* to, const char
     size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     out.append(buffer, outPtr);
     if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-      // An invalid or truncated sequence: drop one byte and go on.
-      ++in;
-      --inLeft;
+      // An invalid or truncated sequence, or a character the target lacks: pass it over
+      // and go on.
+      size_t passed = 1;
+      if (unconvertible == Unconvertible::kUtf8AsDefaultCharacter) {
+        passed = std::max<size_t>(Utf8CharacterLength(in, inLeft), 1);
+        out += '?';
+      }
+      in += passed;
+      inLeft -= passed;
     }
   }
   return out;
 }
 
-std::string Convert(const char* text, const char* to, const char* from) {
-  return text != nullptr ? Convert(text, std::strlen(text), to, from) : std::string();
+std::string Convert(const char* text, const char* to, const char* from,
+                    Unconvertible unconvertible = Unconvertible::kDropped) {
+  return text != nullptr ? Convert(text, std::strlen(text), to, from, unconvertible) : std::string();
 }
 
 }  // namespace
@@ -77,6 +112,9 @@ UINT GetACP() { return 932; }
 
 std::string Cp932ToUtf8(const char* text) { return Convert(text, "UTF-8", "CP932"); }
 std::string Utf8ToCp932(const char* text) { return Convert(text, "CP932", "UTF-8"); }
+std::string Utf8ToCp932WithDefaultChar(const char* text) {
+  return Convert(text, "CP932", "UTF-8", Unconvertible::kUtf8AsDefaultCharacter);
+}
 
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, LPWSTR wide, int wideLength) {
   if ((codePage != CP_ACP && codePage != 932) || text == nullptr || length < -1 || wideLength < 0) return 0;

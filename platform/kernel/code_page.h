@@ -14,6 +14,10 @@ UINT GetACP();
 // Conversions between CP932 and UTF-8. Bytes that do not convert are dropped.
 std::string Cp932ToUtf8(const char* text);
 std::string Utf8ToCp932(const char* text);
+// UTF-8 text of the system (a path, a device's name) to CP932 as the system converts to
+// its ANSI code page: each character CP932 lacks, and each byte that is no UTF-8,
+// becomes the default character '?'.
+std::string Utf8ToCp932WithDefaultChar(const char* text);
 
 // Narrow text of the ANSI code page (CP_ACP or 932) to UTF-16. `length` -1 takes the
 // text up to and including its terminator. With `wideLength` 0 returns the WCHARs

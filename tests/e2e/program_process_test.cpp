@@ -5,6 +5,7 @@
 // on an X server, shown once through the start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -91,6 +93,20 @@ Ending Finish(const Child& child) {
 
 // Standard error carries UTF-8; the log and this file's plain literals are Shift-JIS.
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The whole text read as Shift-JIS (CP932), in UTF-8; nullopt where a byte is no CP932.
+std::optional<std::string> StrictlyFromCp932(const std::string& text) {
+  const iconv_t conversion = iconv_open("UTF-8", "CP932");
+  std::string utf8(3 * text.size(), '\0');  // no character grows more
+  char* in = const_cast<char*>(text.data());
+  char* out = utf8.data();
+  std::size_t inLeft = text.size(), outLeft = utf8.size();
+  const bool whole = iconv(conversion, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(conversion);
+  if (!whole) return std::nullopt;
+  utf8.resize(utf8.size() - outLeft);
+  return utf8;
+}
 
 class ProgramProcess : public testing::Test {
  protected:
@@ -200,24 +216,30 @@ TEST_F(ProgramProcess, WithoutADisplayTheProgramEndsSayingSoInOneLine) {
 
 // No data folder (as from the repository's root) or a damaged archive in place of the
 // pictures' folder: the line names the first picture needed and where it was looked for,
-// in a folder named in UTF-8 with the path's own bytes (the log keeps the same bytes).
+// in a folder named in UTF-8 with the path's own bytes. The log is Shift-JIS throughout:
+// there the folder has "?" for "é", which Shift-JIS lacks.
 TEST_F(ProgramProcess, AStartWithoutItsPicturesEndsNamingWhereItLooked) {
   const std::string game = Utf8(u8"ゲーム josé");
   std::filesystem::create_directory(scratch_.path() / game);
   std::filesystem::current_path(scratch_.path() / game);
   const std::string folder = (std::filesystem::canonical(scratch_.path()) / game / "data" / "image011").string();
+  std::string loggedFolder = folder;
+  loggedFolder.replace(loggedFolder.find(Utf8(u8"é")), Utf8(u8"é").size(), "?");
+  const auto line = [](const std::string& spelt) {
+    return Utf8(u8"ゲームのデータの読み込みに失敗しました：") + spelt + "/circle.png" + Utf8(u8"（") + spelt +
+           Utf8(u8".pop も探しました）、データは scripts/run.sh が書き出します");
+  };
   for (const char* archive : {static_cast<const char*>(nullptr), "", "\xA5\x13 not an archive"}) {
     SCOPED_TRACE(archive == nullptr ? "no data folder" : std::to_string(std::strlen(archive)) + " bytes of archive");
     std::filesystem::remove_all(scratch_.path() / game / "data");
     if (archive != nullptr) scratch_.Write(game + "/data/image011.pop", archive);
     const Ending ending = Finish(Start(locks_, "dummy"));
     EXPECT_EQ(ending.status, 255);
-    EXPECT_EQ(ending.errors, Utf8(u8"vantorel: ゲームのデータの読み込みに失敗しました：") + folder + "/circle.png" +
-                                 Utf8(u8"（") + folder + Utf8(u8".pop も探しました）、データは scripts/run.sh が書き出します\n"));
+    EXPECT_EQ(ending.errors, "vantorel: " + line(folder) + "\n");
     const std::string log = scratch_.Read(game + "/Log.txt");
-    EXPECT_NE(log.find("ゲームのデータの読み込みに失敗しました：" + folder + "/circle.png（" + folder +
-                       ".pop も探しました）、データは scripts/run.sh が書き出します\r\n"),
-              std::string::npos);
+    const std::optional<std::string> readLog = StrictlyFromCp932(log);
+    ASSERT_TRUE(readLog.has_value()) << "not Shift-JIS throughout:\n" << log;
+    EXPECT_NE(readLog->find(line(loggedFolder) + "\r\n"), std::string::npos) << *readLog;
     EXPECT_NE(log.rfind("Alloc num:0\r\n"), std::string::npos);  // the library ended
     EXPECT_FALSE(std::filesystem::exists(scratch_.path() / game / "SaveData.dat"));
   }
