@@ -38,6 +38,8 @@ function promptForSound() {
 const storageProblems = {
   none: 'This browser keeps no files for this page (its storage is off, or refused here): the game plays, ' +
         'but what it saves is lost when the page is closed.',
+  silent: 'The browser\'s storage did not answer when the game started, so the game plays without it: its saves ' +
+          'are not kept, and what the storage held is left as it was. Reload the page to try again.',
   full: 'The browser\'s storage for this site is full, so the game\'s last save was not kept (the one before it ' +
         'is). Free some of the browser\'s storage, and the next save tries again.',
   failed: 'The browser\'s storage did not keep the game\'s last save (the one before it is kept). ' +

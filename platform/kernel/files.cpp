@@ -276,9 +276,7 @@ BOOL DeleteFileInFolderA(HANDLE folder, LPCSTR fileName) {
     errno = EPERM;
     return FALSE;
   }
-  if (::unlinkat(base, path.c_str(), 0) != 0) return FALSE;
-  UserFilesChanged();
-  return TRUE;
+  return ::unlinkat(base, path.c_str(), 0) == 0 ? TRUE : FALSE;
 }
 
 BOOL FindAnotherUsersFile(LPCSTR fileName, DWORD* owner, std::string* ownerName, bool* link) {

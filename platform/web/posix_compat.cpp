@@ -1,7 +1,9 @@
 #include <emscripten/heap.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
@@ -10,8 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "kernel/waits.h"
 #include "web/posix_compat.h"
+#include "web/user_file_store.h"
+
+extern "C" int __real_unlinkat(int folder, const char* name, int flags);
 
 namespace {
 
@@ -50,13 +54,26 @@ void WriteBack(int folder, const char* name, const Replaced& replaced) {
   close(file);
 }
 
+// Where `name` in `folder` lies, by its absolute path.
+std::string AbsolutePath(int folder, const char* name) {
+  if (name[0] == '/') return name;
+  char base[PATH_MAX];
+  ssize_t length = -1;
+  if (folder == AT_FDCWD) {
+    if (getcwd(base, sizeof base) != nullptr) length = static_cast<ssize_t>(strlen(base));
+  } else {
+    length = readlink(("/proc/self/fd/" + std::to_string(folder)).c_str(), base, sizeof base - 1);
+  }
+  return length >= 0 ? std::string(base, static_cast<size_t>(length)) + "/" + name : name;
+}
+
 // A file renamed into place is a file saved (the game writes its files aside and renames
 // them over the old): it reaches the browser's storage before the rename returns. Where
 // the storage does not keep it, the rename is undone, the old file back in its place, so
 // that the program's folder holds what the storage does, and it fails as on a full disk.
 int StoredOrUndone(int oldFolder, const char* oldName, int newFolder, const char* newName,
                    const std::optional<Replaced>& replaced) {
-  const int error = UserFilesChanged();
+  const int error = StoreUserFileChange(AbsolutePath(newFolder, newName).c_str());
   if (error == 0) return 0;
   renameat(newFolder, newName, oldFolder, oldName);
   if (replaced) WriteBack(newFolder, newName, *replaced);
@@ -106,6 +123,19 @@ extern "C" int renameat2(int oldFolder, const char* oldName, int newFolder, cons
     return -1;
   }
   return RenameAndStore(oldFolder, oldName, newFolder, newName);
+}
+
+// A file removed is a file changed as well: where the storage does not keep its removal,
+// it is put back as it was, and the removal fails as a rename does.
+extern "C" int __wrap_unlinkat(int folder, const char* name, int flags) {
+  if ((flags & AT_REMOVEDIR) != 0) return __real_unlinkat(folder, name, flags);
+  const std::optional<Replaced> removed = ReadReplaced(folder, name);
+  if (__real_unlinkat(folder, name, flags) != 0) return -1;
+  const int error = StoreUserFileChange(AbsolutePath(folder, name).c_str());
+  if (error == 0) return 0;
+  if (removed) WriteBack(folder, name, *removed);
+  errno = error;
+  return -1;
 }
 
 // The browser's random source (crypto.getRandomValues) gives at most 256 bytes a call.

@@ -1,18 +1,20 @@
 // The browser tests' controls (tests/web/), reached from the page's script: the clock the
 // native whole-game tests run on, so that the page's frames follow each other as theirs
 // do, their drawing path, the frames as shown and a digest of them, and a hold of the
-// program at a chosen frame while the test looks at it or sends the page its input. A
-// page that never calls them runs as any.
+// program at a chosen frame while the test looks at it, sends the page its input or has
+// the program remove a file. A page that never calls them runs as any.
 #include "web/test_controls.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "kernel/files.h"
 #include "testing.h"
 
 namespace {
@@ -24,6 +26,10 @@ constexpr std::uint64_t kClockStep = 1'000;
 unsigned g_holdAt = 0;  // 0: no hold
 std::vector<std::uint32_t> g_frame;
 char g_digest[17];
+// A file the program removes while held, as the program's own removals go (none while
+// empty), and how that went: 0, the error, or -1 while it has not been done.
+char g_removal[4096];
+int g_removalOutcome = -1;
 
 }  // namespace
 
@@ -32,7 +38,14 @@ char g_digest[17];
 int SetHardwareRenderFlag(int useHardware);
 
 void HoldWhileTheTestAsks() {
-  while (g_holdAt != 0 && DDrawTestPresentCount() >= g_holdAt) emscripten_sleep(5);
+  while (g_holdAt != 0 && DDrawTestPresentCount() >= g_holdAt) {
+    if (g_removal[0] != '\0') {
+      errno = 0;
+      g_removalOutcome = DeleteFileA(g_removal) ? 0 : errno;
+      g_removal[0] = '\0';
+    }
+    emscripten_sleep(5);
+  }
 }
 
 extern "C" {
@@ -54,6 +67,14 @@ EMSCRIPTEN_KEEPALIVE const char* vantorel_test_frames_digest() {
 
 // Holds the program once `present` frames are shown (0: goes on).
 EMSCRIPTEN_KEEPALIVE void vantorel_test_hold_at(unsigned present) { g_holdAt = present; }
+
+// Where the test writes the name of a file the held program is to remove; its outcome
+// is read once it has.
+EMSCRIPTEN_KEEPALIVE char* vantorel_test_removal() {
+  g_removalOutcome = -1;
+  return g_removal;
+}
+EMSCRIPTEN_KEEPALIVE int vantorel_test_removal_outcome() { return g_removalOutcome; }
 
 EMSCRIPTEN_KEEPALIVE unsigned vantorel_test_presents() { return DDrawTestPresentCount(); }
 

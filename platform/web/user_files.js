@@ -1,26 +1,38 @@
 // The user's folder ($HOME/.local/share/vantorel, as the installed game's on Linux) lives
 // in the browser's storage (IndexedDB): loaded from it before the program starts, and
 // stored back whenever the program asks (Module.storeUserFiles), one store at a time.
-// The storage can refuse (none for this site, or none left) or never answer: a store's
-// outcome is the program's, as a write's, and no wait on it lasts for ever. The entries
-// are keyed by path, {timestamp, mode, contents} for a file and {timestamp, mode} for a
-// folder, in a database named after the folder, as earlier versions of the page kept them.
+// A store's outcome is what the storage did, and the program's, as a write's: the
+// storage can refuse (none for this site, or none left), close the page's connection
+// (the site's data cleared) or be slow. A store that has not begun to commit within
+// seconds is abandoned; one that has is waited for to its end. The entries are keyed by
+// path, {timestamp, mode, contents} for a file and {timestamp, mode} for a folder, in a
+// database named after the folder, as earlier versions of the page kept them.
 if (!ENVIRONMENT_IS_PTHREAD) {
   const kDatabaseVersion = 21;
   const kEntries = 'FILE_DATA';
-  const kAnswerMilliseconds = 3000;
+  // How long a store may go without beginning to commit (the program waits on it), and
+  // the load without an answer of the storage's (the page waits on it before the program
+  // starts; the load's size does not count, only its silence).
+  const kStoreBeginMilliseconds = 3000;
+  const kLoadSilenceMilliseconds = 10000;
   // A store's outcome, as the program reads it (waits.cpp's StoreOutcome).
-  const kStored = 0, kStorageFull = 1, kNotStored = 2;
+  const kKept = 0, kStorageFull = 1, kNotKept = 2;
 
   let home, folder;  // set as the program's environment is, before it runs
-  let database = null;  // none: the browser keeps nothing for the page
-  const stored = new Map();  // path: the modification time of what the storage holds
-  let unanswered = null;  // a store that has not answered yet
+  // Whether the load read the storage: where it could not, nothing is written over what
+  // the storage holds.
+  let storageRead = false;
+  let connection = null;  // null: opened at the next store
+  // By path: the modification time of what the storage holds (NaN: the storage may hold
+  // it, the next store writes it).
+  const storedTimes = new Map();
+  let abandoned = null;  // the outcome of a store abandoned that has not ended yet
 
   // Failures are the console's errors; the page says what they mean to the player. The
-  // problem: 'none' (the browser keeps nothing for the page), 'full', 'failed' (refused
-  // otherwise, or not answered), or null once a store has worked. A problem that goes on
-  // (each log line's store refused, say) is told once.
+  // problem: 'none' (the browser keeps nothing for the page), 'silent' (the storage did
+  // not answer the load), 'full', 'failed' (refused otherwise, or not begun in time), or
+  // null once a store has worked. A problem that goes on (each log line's store refused,
+  // say) is told once.
   let problemTold = null;
   function report(problem, detail) {
     if (problem && problem !== problemTold) console.error('vantorel: ' + detail);
@@ -28,36 +40,74 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     if (Module['onStorageProblem']) Module['onStorageProblem'](problem);
   }
 
-  function answeredInTime(promise, what) {
-    let timer;
-    const late = new Promise((_, reject) => {
-      timer = setTimeout(() => reject(new Error(what + ' did not answer within ' + kAnswerMilliseconds / 1000 + ' s')),
-                         kAnswerMilliseconds);
-    });
-    return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+  const describe = (error) => (error && (error.name ? error.name + ': ' : '') + error.message) || String(error);
+
+  class Silence extends Error {}
+  // Settles as `work(heard)` does, a promise that calls heard() at each answer of the
+  // storage's; fails with a Silence once `milliseconds` pass without one.
+  function whileAnswering(milliseconds, work) {
+    let timer, giveUp;
+    const silent = new Promise((_, reject) => { giveUp = reject; });
+    const heard = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => giveUp(new Silence('the browser\'s storage did not answer within ' +
+                                                  milliseconds / 1000 + ' s')), milliseconds);
+    };
+    heard();
+    return Promise.race([work(heard), silent]).finally(() => clearTimeout(timer));
   }
 
-  function openDatabase() {
-    return new Promise((resolve, reject) => {
+  // The browser closed the connection (the site's data cleared, the storage evicted, a
+  // newer version asked for): the next store opens it again and writes the folder whole,
+  // as the storage may hold none of it now.
+  function lose(lost) {
+    if (connection !== lost) return;
+    connection.close();
+    connection = null;
+    for (const path of storedTimes.keys()) storedTimes.set(path, NaN);
+  }
+
+  // A connection, or a failure within `milliseconds` of silence; one that comes later is
+  // closed.
+  async function connect(milliseconds) {
+    let givenUp = false;
+    const opening = (heard) => new Promise((resolve, reject) => {
       const request = indexedDB.open(folder, kDatabaseVersion);
       request.onupgradeneeded = () => {
+        heard();
         const made = request.result.objectStoreNames.contains(kEntries)
                          ? request.transaction.objectStore(kEntries)
                          : request.result.createObjectStore(kEntries);
         if (!made.indexNames.contains('timestamp')) made.createIndex('timestamp', 'timestamp', {unique: false});
       };
-      request.onsuccess = () => resolve(request.result);
+      request.onsuccess = () => {
+        const opened = request.result;
+        if (givenUp) {
+          opened.close();
+          return;
+        }
+        opened.onclose = () => lose(opened);
+        opened.onversionchange = () => lose(opened);
+        resolve(opened);
+      };
       request.onerror = () => reject(request.error);
       request.onblocked = () => reject(new Error('another page holds an older version of the storage open'));
     });
+    try {
+      return await whileAnswering(milliseconds, opening);
+    } catch (error) {
+      givenUp = true;
+      throw error;
+    }
   }
 
-  function readEntries() {
+  function readEntries(heard) {
     return new Promise((resolve, reject) => {
       const entries = [];
-      const transaction = database.transaction(kEntries, 'readonly');
+      const transaction = connection.transaction(kEntries, 'readonly');
       const cursor = transaction.objectStore(kEntries).openCursor();
       cursor.onsuccess = () => {
+        heard();
         if (!cursor.result) return;
         entries.push([cursor.result.key, cursor.result.value]);
         cursor.result.continue();
@@ -67,9 +117,14 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     });
   }
 
+  // Whether `path` names something strictly below the folder, plainly: no element empty,
+  // "." or "..".
+  const belowFolder = (path) => typeof path === 'string' && path.startsWith(folder + '/') &&
+                                path.slice(folder.length + 1).split('/').every((name) => !['', '.', '..'].includes(name));
+
   // Puts one stored entry in the folder; throws what is wrong with a damaged one.
   function loadEntry(path, entry) {
-    if (typeof path !== 'string' || !path.startsWith(folder + '/')) throw new Error('not a path in the folder');
+    if (!belowFolder(path)) throw new Error('not a plain path below the user\'s folder');
     if (!entry || typeof entry.mode !== 'number' || !(entry.timestamp instanceof Date)) {
       throw new Error('no mode or time');
     }
@@ -82,7 +137,7 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     }
     FS.chmod(path, entry.mode);
     FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
-    stored.set(path, entry.timestamp.getTime());
+    storedTimes.set(path, entry.timestamp.getTime());
   }
 
   // A damaged entry is skipped and named; every other is loaded, folders before what
@@ -90,8 +145,8 @@ if (!ENVIRONMENT_IS_PTHREAD) {
   // nothing, rather than store over what it holds.
   async function load() {
     try {
-      database = await answeredInTime(openDatabase(), 'the browser\'s storage');
-      const entries = await answeredInTime(readEntries(), 'the browser\'s storage');
+      connection = await connect(kLoadSilenceMilliseconds);
+      const entries = await whileAnswering(kLoadSilenceMilliseconds, readEntries);
       entries.sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
       // (The build's optimiser drops a destructuring in a for-of's head.)
       entries.forEach(([path, entry]) => {
@@ -101,13 +156,19 @@ if (!ENVIRONMENT_IS_PTHREAD) {
           console.warn('vantorel: skipped the damaged stored entry ' + JSON.stringify(String(path)) + ': ' + error.message);
         }
       });
+      storageRead = true;
     } catch (error) {
-      database = null;
-      report('none', 'the browser keeps no files for this page (' + (error && error.message || error) + ')');
+      if (connection) connection.close();
+      connection = null;
+      if (error instanceof Silence) {
+        report('silent', error.message + ' when the game started: it plays without it, and leaves what it holds as it is');
+      } else {
+        report('none', 'the browser keeps no files for this page (' + describe(error) + ')');
+      }
     }
   }
 
-  // What the folder holds, by path: its modification time and whether it is a folder.
+  // What the folder holds, by path: its modification time and mode.
   function localEntries() {
     const found = new Map();
     const walk = (path) => {
@@ -123,14 +184,15 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     return found;
   }
 
-  // Stores what changed since the last store in one transaction, all of it or none: null
-  // where nothing changed, else the transaction and its outcome (null, or the error).
-  function storeChanges() {
+  // Begins a store of what changed since the last one, in one transaction, all of it or
+  // none: null where nothing changed, else the transaction and its outcome (null, or the
+  // error).
+  function beginChanges() {
     const local = localEntries();
-    const puts = [...local].filter(([path, entry]) => stored.get(path) !== entry.time);
-    const removals = [...stored.keys()].filter((path) => !local.has(path));
+    const puts = [...local].filter(([path, entry]) => storedTimes.get(path) !== entry.time);
+    const removals = [...storedTimes.keys()].filter((path) => !local.has(path));
     if (puts.length === 0 && removals.length === 0) return null;
-    const transaction = database.transaction(kEntries, 'readwrite');
+    const transaction = connection.transaction(kEntries, 'readwrite');
     const entries = transaction.objectStore(kEntries);
     puts.forEach(([path, {time, mode}]) => {
       const entry = {timestamp: new Date(time), mode};
@@ -140,8 +202,8 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     for (const path of removals) entries.delete(path);
     const outcome = new Promise((resolve) => {
       transaction.oncomplete = () => {
-        puts.forEach(([path, {time}]) => stored.set(path, time));
-        for (const path of removals) stored.delete(path);
+        puts.forEach(([path, {time}]) => storedTimes.set(path, time));
+        for (const path of removals) storedTimes.delete(path);
         resolve(null);
       };
       transaction.onabort = () => resolve(transaction.error || new Error('the store was abandoned'));
@@ -149,51 +211,79 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     return {transaction, outcome};
   }
 
+  // Begins the store on the connection, opened first where there is none; one the browser
+  // is closing is opened anew.
+  async function beginStore() {
+    for (let tries = 1;; ++tries) {
+      if (!connection) connection = await connect(kStoreBeginMilliseconds);
+      try {
+        return beginChanges();
+      } catch (error) {
+        if (error.name !== 'InvalidStateError' || tries === 2) throw error;
+        lose(connection);
+      }
+    }
+  }
+
+  function kept() {
+    report(null);
+    return kKept;
+  }
+
   function failed(error) {
     const full = error.name === 'QuotaExceededError';
     report(full ? 'full' : 'failed', (full ? 'the browser\'s storage for this site is full'
-                                           : 'the browser did not store the game\'s files') +
-                                         ' (' + (error.name || '') + (error.message ? ': ' + error.message : '') + ')');
-    return full ? kStorageFull : kNotStored;
+                                           : 'the browser did not store the game\'s files') + ' (' + describe(error) + ')');
+    return full ? kStorageFull : kNotKept;
   }
 
-  async function store() {
-    if (!database) return kNotStored;
+  async function writeChanges() {
+    if (!storageRead) return kNotKept;
     // One abandoned that has not ended yet holds the storage: this one would only queue
     // behind it.
-    if (unanswered) return kNotStored;
-    let change;
+    if (abandoned) return kNotKept;
+    let store;
     try {
-      change = storeChanges();
+      store = await beginStore();
     } catch (error) {
       return failed(error);
     }
-    if (!change) return kStored;
-    unanswered = change.outcome;
-    change.outcome.then(() => { unanswered = null; });
+    if (!store) return kept();
     let error;
     try {
-      error = await answeredInTime(change.outcome, 'the browser\'s storage');
-    } catch (late) {
-      // Abandoned, so that the storage does not keep later what the program was told
-      // it did not.
+      error = await whileAnswering(kStoreBeginMilliseconds, () => store.outcome);
+    } catch (silence) {
       try {
-        change.transaction.abort();
-      } catch (ended) {
+        store.transaction.abort();
+      } catch (committing) {
+        // The commit has begun: what the storage then does, however late, is the outcome.
+        error = await store.outcome;
+        return error ? failed(error) : kept();
       }
-      report('failed', late.message + ': the game\'s files were not stored');
-      return kNotStored;
+      abandoned = store.outcome;
+      abandoned.then(() => { abandoned = null; });
+      report('failed', silence.message + ': the game\'s files were not stored');
+      return kNotKept;
     }
-    if (error) return failed(error);
-    report(null);
-    return kStored;
+    return error ? failed(error) : kept();
   }
 
-  let stores = Promise.resolve(kStored);
-  Module['storeUserFiles'] = () => (stores = stores.then(store).catch((error) => {
-    report('failed', 'the game\'s files were not stored (' + error + ')');
-    return kNotStored;
-  }));
+  // Whether `path` (absolute) lies in the folder, the folder itself included.
+  const inFolder = (path) => {
+    const normal = PATH.normalize(path);
+    return normal === folder || normal.startsWith(folder + '/');
+  };
+
+  // The outcome of storing what changed: for `changedPath` where it is given, the change
+  // of that file alone, which is none of the storage's outside the folder.
+  let storeQueue = Promise.resolve(kKept);
+  Module['storeUserFiles'] = (changedPath) => {
+    if (changedPath && !inFolder(changedPath)) return Promise.resolve(kKept);
+    return (storeQueue = storeQueue.then(writeChanges).catch((error) => {
+      report('failed', 'the game\'s files were not stored (' + describe(error) + ')');
+      return kNotKept;
+    }));
+  };
 
   Module['preRun'] = [].concat(Module['preRun'] || [], () => {
     ENV['VANTOREL_DEBUG_OUTPUT'] = '1';

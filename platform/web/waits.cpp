@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "web/test_controls.h"
+#include "web/user_file_store.h"
 
 namespace {
 
@@ -22,11 +23,13 @@ namespace {
 EM_JS(int, ProgramWaitsAlready, (), { return Asyncify.currData ? 1 : 0; });
 
 // A store's outcome, as user_files.js gives it.
-enum StoreOutcome { kStored = 0, kStorageFull = 1, kNotStored = 2 };
+enum StoreOutcome { kKept = 0, kStorageFull = 1, kNotKept = 2 };
 
 // Stores the user's folder in the browser's storage; the stores are made one at a time.
-// Not stored: refused, failed or not answered.
-EM_ASYNC_JS(int, StoreUserFilesAndWait, (), { return await Module.storeUserFiles(); });
+// Not kept: refused, failed or not begun in time. With a path (null: none), the outcome
+// for that file alone.
+EM_ASYNC_JS(int, StoreUserFilesAndWait, (const char* changedPath),
+            { return await Module.storeUserFiles(changedPath ? UTF8ToString(changedPath) : undefined); });
 
 bool g_gaveWaySinceFrame = false;
 
@@ -95,17 +98,19 @@ void FrameShown() {
 // Written files reach the browser's storage before the program goes on (a save is said
 // to be saved after its file is closed). A file closed by another thread, or while the
 // program waits, is stored without waiting: its outcome reaches only the page.
-int UserFilesChanged() {
+int StoreUserFileChange(const char* path) {
   if (!OnPageThreadAndMayWait()) {
     MAIN_THREAD_ASYNC_EM_ASM({ Module.storeUserFiles(); });
     return 0;
   }
-  switch (StoreUserFilesAndWait()) {
-    case kStored: return 0;
+  switch (StoreUserFilesAndWait(path)) {
+    case kKept: return 0;
     case kStorageFull: return ENOSPC;
     default: return EIO;
   }
 }
+
+int UserFilesChanged() { return StoreUserFileChange(nullptr); }
 
 // The user has no way into the browser's storage: a screenshot (a BMP at the top of the
 // user's folder, as the game names them) is offered as a download.

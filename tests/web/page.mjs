@@ -224,6 +224,33 @@ export async function saveAfterReload(page) {
 export const folder = (page) => page.evaluate((path) => Object.fromEntries(
   Module.FS.readdir(path).filter((name) => !name.startsWith('.'))
     .map((name) => [name, Array.from(Module.FS.readFile(`${path}/${name}`))])), kUserFolder);
+// A file as the browser's storage holds it (none where it holds none, or nothing).
+export const storedFile = (page, name) => page.evaluate((path) => new Promise((resolve) => {
+  const opening = indexedDB.open(path.slice(0, path.lastIndexOf('/')), 21);
+  opening.onupgradeneeded = () => opening.transaction.abort();
+  opening.onsuccess = () => {
+    const reading = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+    reading.onsuccess = () => resolve(reading.result && Array.from(reading.result.contents));
+  };
+  opening.onerror = () => resolve(undefined);
+}), `${kUserFolder}/${name}`);
+// Puts entries ([key, {timestamp, mode, contents}]; `contents` an array of bytes, or
+// `size` zero bytes) into the browser's storage as the page keeps them.
+export const putStoredEntries = (page, entries) => page.evaluate((folder, entries) => new Promise((resolve, reject) => {
+  const opening = indexedDB.open(folder);
+  opening.onsuccess = () => {
+    const transaction = opening.result.transaction('FILE_DATA', 'readwrite');
+    for (const [key, { mode, contents, size }] of entries) {
+      const entry = { timestamp: new Date(), mode };
+      if (contents || size) entry.contents = contents ? new Uint8Array(contents) : new Uint8Array(size);
+      transaction.objectStore('FILE_DATA').put(entry, key);
+    }
+    transaction.oncomplete = () => { opening.result.close(); resolve(); };
+    transaction.onabort = () => reject(transaction.error);
+  };
+}), kUserFolder, entries);
+// What the page's notice above the game says ('' where it shows none).
+export const notice = (page) => page.$eval('#storage-notice', (element) => (element.hidden ? '' : element.textContent));
 // The log as the program wrote it.
 export const logText = (page) => page.evaluate((path) => new TextDecoder('shift_jis').decode(Module.FS.readFile(path)),
                                         `${kUserFolder}/Log.txt`);

@@ -1,0 +1,84 @@
+// The page's load of the browser's storage before the game starts: a storage slow to
+// answer, or one that holds a large entry, is waited for while it answers; keys that are
+// no plain path below the user's folder are skipped and named. Each in a fresh storage.
+//   node --test tests/web/
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { atStart, browser, folder, holdAt, kTitleFrame, kUserFolder, notice, openPage, putStoredEntries,
+         saveAfterReload, saveTheOptions, serveAndBrowse, toTheMenu } from './page.mjs';
+
+serveAndBrowse();
+
+// The storage slow to answer the page's load: its opening `open` ms late, and each entry
+// read `answer` ms late, or `large` ms for one of over a megabyte (the read kept busy
+// meanwhile, as the page may only go on reading while it is).
+const slowStorage = (slow) => [({ open, answer, large }) => {
+  const deliverLater = (request, delay) => {
+    let answered = null;
+    Object.defineProperty(request, 'onsuccess', { set: (handler) => { answered = handler; }, get: () => answered });
+    request.addEventListener('success', (event) => delay(() => answered?.call(request, event)));
+  };
+  const openDatabase = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function () {
+    const request = openDatabase.apply(this, arguments);
+    deliverLater(request, (deliver) => setTimeout(deliver, open));
+    return request;
+  };
+  const openCursor = IDBObjectStore.prototype.openCursor;
+  IDBObjectStore.prototype.openCursor = function () {
+    const request = openCursor.apply(this, arguments);
+    deliverLater(request, (deliver) => {
+      const due = performance.now() + (request.result?.value?.contents?.byteLength > 1e6 ? large : answer);
+      const wait = () => (performance.now() < due ? (this.count().onsuccess = wait) : deliver());
+      wait();
+    });
+    return request;
+  };
+}, slow];
+
+// The game's first save, with `files` beside it in the storage, then a reload where the
+// storage is `slow`: every file is loaded, the save the game starts with among them.
+for (const [title, slow, files] of [
+  ['an opening 4.5 s late and every entry read 2.5 s late, longer in all than any wait of the load',
+   { open: 4500, answer: 2500, large: 2500 }, { 'Extra1.dat': 1000, 'Extra2.dat': 1000 }],
+  ['a 50 MB entry read 4.5 s late beside the save', { open: 0, answer: 0, large: 4500 }, { 'Large.dat': 50e6 }],
+]) {
+  test(`a load slow to answer is waited for: ${title}`, async () => {
+    const context = await browser.chromium.createBrowserContext();
+    const page = await openPage(browser.isolatedUrl, atStart(), context);
+    await toTheMenu(page);
+    await saveTheOptions(page, 'FULL');
+    const saved = (await folder(page))['SaveData.dat'];
+    await putStoredEntries(page, Object.entries(files).map(([name, size]) => [`${kUserFolder}/${name}`,
+                                                                              { mode: 0o100600, size }]));
+    await page.evaluateOnNewDocument(...slowStorage(slow));
+    assert.deepEqual(await saveAfterReload(page), saved);
+    const sizes = await page.evaluate((path, names) => names.map((name) => Module.FS.stat(`${path}/${name}`).size),
+                                      kUserFolder, Object.keys(files));
+    assert.deepEqual(sizes, Object.values(files));
+    assert.equal(await notice(page), '');
+    await context.close();
+  });
+}
+
+// Keys the storage may hold that name no plain path below the user's folder, each with
+// an entry that would do harm there: a folder open to every user, or a file over the save.
+const kStrayKeys = [`${kUserFolder}/.`, `${kUserFolder}/../vantorel`, kUserFolder, `${kUserFolder}//SaveData.dat`,
+                    `${kUserFolder}/A/../SaveData.dat`];
+
+test('stored keys that are no plain path below the user\'s folder are skipped and named, and the game plays', async () => {
+  const context = await browser.chromium.createBrowserContext();
+  const page = await openPage(browser.isolatedUrl, atStart(), context);
+  await toTheMenu(page);
+  await saveTheOptions(page, 'FULL');
+  const saved = (await folder(page))['SaveData.dat'];
+  await putStoredEntries(page, kStrayKeys.map((key) => [key, key.endsWith('.dat') ? { mode: 0o100666, contents: [1, 2, 3] }
+                                                                                  : { mode: 0o40777 }]));
+  const warnings = [];
+  page.on('console', (message) => message.type() === 'warn' && warnings.push(message.text()));
+  assert.deepEqual(await saveAfterReload(page), saved);
+  for (const key of kStrayKeys) assert.ok(warnings.some((text) => text.includes(JSON.stringify(key))), key);
+  await holdAt(page, kTitleFrame);
+  assert.equal(await page.evaluate((path) => Module.FS.stat(path).mode & 0o7777, kUserFolder), 0o700);
+  await context.close();
+});
