@@ -193,7 +193,7 @@ bool PutAside(const std::string& file, const std::string& asideName, const std::
     ReportFileLine(what + "を右記の名前へ移せないため、" + notDone + "：", asideName, moveError);
     return false;
   }
-  WriteLog(FileLogLine(what + "を右記の名前で残しました：", asideName, 0).c_str());
+  WriteLogNaming(FileLogLine(what + "を右記の名前で残しました：", "%s", 0).c_str(), asideName.c_str());
   return true;
 }
 
@@ -300,7 +300,7 @@ bool SetAsideUnreadFile(const char* name, const ReadFailure& failure, const char
   const LinkWalk walk = FollowOwnLinks(name, /*standingOnly=*/true);
   if (walk.foreign) return LeaveAnotherUsers(true, walk.file, walk.owner, notDone);
   if (const auto owner = AnotherUsersFile(walk.file)) return LeaveAnotherUsers(false, walk.file, *owner, notDone);
-  WriteLog(FileLogLine("右記のファイルの読み込みに失敗しました：", walk.file, readError).c_str());
+  WriteLogNaming(FileLogLine("右記のファイルの読み込みに失敗しました：", "%s", readError).c_str(), walk.file.c_str());
   if (ErrorMayPass(readError)) {
     ReportFileLine(std::string("一時的な失敗かもしれないためファイルをそのまま残し、") + notDone + "：", walk.file,
                    readError);
@@ -390,10 +390,11 @@ int WordFileWriter::Commit() {
   if (error_ == 0) error_ = MoveIntoPlace();
   if (error_ == 0) {
     if (groupError_ != 0) {
-      WriteLog(FileLogLine("右記のファイルは元のグループを保てないため、グループと他のユーザーには元の両方に"
-                           "許されていた権限だけを残して書き込みました：",
-                           name_, groupError_)
-                   .c_str());
+      WriteLogNaming(FileLogLine("右記のファイルは元のグループを保てないため、グループと他のユーザーには元の両方に"
+                                 "許されていた権限だけを残して書き込みました：",
+                                 "%s", groupError_)
+                         .c_str(),
+                     name_.c_str());
     }
     return 0;
   }

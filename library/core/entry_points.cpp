@@ -59,6 +59,7 @@ int SetRunWhileInactive(int flag) { return CallLocked<SetRunWhileInactiveBody, t
 std::uint32_t GetMilliseconds() { return CallLocked<ReadTimer>(); }
 int GetLocalDateTime(int out[6]) { return CallLocked<GetLocalDateTimeBody>(out); }
 int WriteLog(const char* text) { return CallLocked<LogWrite>(text); }
+int WriteLogNaming(const char* format, const char* name) { return CallLocked<LogNaming>(format, name); }
 int ReportProblem(const char* format, ...) {
   va_list names;
   va_start(names, format);

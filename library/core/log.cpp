@@ -315,6 +315,14 @@ int LogReportV(const char* format, va_list names) {
   return -1;
 }
 
+int LogNaming(const char* format, const char* name) {
+  if (format == nullptr || name == nullptr) return -1;
+  std::string line = format;
+  const std::size_t mark = line.find("%s");
+  if (mark != std::string::npos) line.replace(mark, 2, LoggedName(name));
+  return LogWrite(line.c_str());
+}
+
 int LogReportLine(const char* line) {
   LogWrite(line);
   ReportOnce({line, Cp932ToUtf8(line)});

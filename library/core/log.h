@@ -33,6 +33,9 @@ std::string LoggedName(const char* name);
 // bytes (a path is no Shift-JIS text), the rest in UTF-8. Returns -1.
 int LogReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int LogReportV(const char* format, va_list names);
+// Appends a line to the log alone, the first "%s" of `format` replaced by `name` as
+// LogReport spells it there. Returns -1.
+int LogNaming(const char* format, const char* name);
 // The same for a line of the program's own that holds no conversion.
 int LogReportLine(const char* line);
 

@@ -51,6 +51,8 @@ int WriteLog(const char* text);      // appends to the library's log; always -1,
 // around it in UTF-8, the log the whole line in Shift-JIS, a path that starts with "/"
 // converted from UTF-8 with "?" for each character Shift-JIS lacks. -1.
 int ReportProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a line of the log alone, of one name.
+int WriteLogNaming(const char* format, const char* name);
 // Sleeps the calling thread, without the library lock (the pump thread runs meanwhile),
 // until the multimedia timer reads `deadline`: to the first microsecond of that
 // millisecond, not in whole-millisecond steps. At once when the timer is already there

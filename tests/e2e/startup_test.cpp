@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/game_state.h"
@@ -26,21 +25,38 @@ TEST(Program, StartsAtTheTitleWritesItsSaveFileAndQuitsOnEscape) {
 
 // The save file is read before the log is opened; what went wrong must still reach it,
 // naming the file that could not be read: through a link, the file the link names,
-// which is kept in its own folder while the new save goes through the link.
+// which is kept in its own folder while the new save goes through the link. A link by
+// a path in a folder named in UTF-8 is named in the log's Shift-JIS, "?" for "é".
 TEST(Program, KeepsASaveFileItCannotReadAndLogsWhy) {
-  using Unread = std::tuple<std::string, std::string, std::string>;  // (what, the log's reason, kept as)
-  for (const auto& [file, why, kept] : {Unread{"SaveData.dat", "（Is a directory）", "SaveData.unreadable.dat"},
-                                        Unread{"synced/save.dat", "（Permission denied）", "synced/save.unreadable.dat"}}) {
+  struct Unread {
+    std::string file, logged;  // from the game's folder, and as the log names it
+    std::string why;           // the log's reason
+    std::string kept, keptLogged;
+    bool linkedByPath;  // the save a link to the file by its absolute path, which the log names
+  };
+  const std::string elsewhere = reinterpret_cast<const char*>(u8"ゲーム josé");
+  for (const Unread& unread :
+       {Unread{"SaveData.dat", "SaveData.dat", "（Is a directory）", "SaveData.unreadable.dat", "SaveData.unreadable.dat",
+               false},
+        Unread{"synced/save.dat", "synced/save.dat", "（Permission denied）", "synced/save.unreadable.dat",
+               "synced/save.unreadable.dat", false},
+        Unread{elsewhere + "/save.dat", "ゲーム jos?/save.dat", "（Permission denied）", elsewhere + "/save.unreadable.dat",
+               "ゲーム jos?/save.unreadable.dat", true}}) {
+    SCOPED_TRACE(unread.file);
     GameSession game;
-    const bool linked = file != "SaveData.dat";
-    game.folder().Write(linked ? file : file + "/progress", "old");  // a folder opens, then fails to read
-    if (linked) ::chmod(file.c_str(), 0), std::filesystem::create_symlink(file, "SaveData.dat");
+    const bool linked = unread.file != "SaveData.dat";
+    const std::string path = unread.linkedByPath ? std::filesystem::canonical(game.folder().path()).string() + "/" : "";
+    game.folder().Write(linked ? unread.file : unread.file + "/progress", "old");  // a folder opens, then fails to read
+    if (linked) ::chmod(unread.file.c_str(), 0), std::filesystem::create_symlink(path + unread.file, "SaveData.dat");
     ASSERT_EQ(game.Start(), 0);
     const std::string log = game.folder().Read("Log.txt");
-    EXPECT_NE(log.find("右記のファイルの読み込みに失敗しました：" + file + why + "\r\n"), std::string::npos);
-    EXPECT_NE(log.find("読み込めなかったファイルを右記の名前で残しました：" + kept + "\r\n"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(game.folder().path() / kept));
-    EXPECT_EQ(game.folder().Read(file).size(), 360u);
+    EXPECT_NE(log.find("右記のファイルの読み込みに失敗しました：" + path + unread.logged + unread.why + "\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("読み込めなかったファイルを右記の名前で残しました：" + path + unread.keptLogged + "\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(game.folder().path() / unread.kept));
+    EXPECT_EQ(game.folder().Read(unread.file).size(), 360u);
   }
 }
 
