@@ -6,35 +6,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { atStart, browser, folder, holdAt, kTitleFrame, kUserFolder, notice, openPage, putStoredEntries,
          saveAfterReload, saveTheOptions, serveAndBrowse, toTheMenu } from './page.mjs';
+import { slowStorage } from './storage_trouble.mjs';
 
 serveAndBrowse();
-
-// The storage slow to answer the page's load: its opening `open` ms late, and each entry
-// read `answer` ms late, or `large` ms for one of over a megabyte (the read kept busy
-// meanwhile, as the page may only go on reading while it is).
-const slowStorage = (slow) => [({ open, answer, large }) => {
-  const deliverLater = (request, delay) => {
-    let answered = null;
-    Object.defineProperty(request, 'onsuccess', { set: (handler) => { answered = handler; }, get: () => answered });
-    request.addEventListener('success', (event) => delay(() => answered?.call(request, event)));
-  };
-  const openDatabase = IDBFactory.prototype.open;
-  IDBFactory.prototype.open = function () {
-    const request = openDatabase.apply(this, arguments);
-    deliverLater(request, (deliver) => setTimeout(deliver, open));
-    return request;
-  };
-  const openCursor = IDBObjectStore.prototype.openCursor;
-  IDBObjectStore.prototype.openCursor = function () {
-    const request = openCursor.apply(this, arguments);
-    deliverLater(request, (deliver) => {
-      const due = performance.now() + (request.result?.value?.contents?.byteLength > 1e6 ? large : answer);
-      const wait = () => (performance.now() < due ? (this.count().onsuccess = wait) : deliver());
-      wait();
-    });
-    return request;
-  };
-}, slow];
 
 // The game's first save, with `files` beside it in the storage, then a reload where the
 // storage is `slow`: every file is loaded, the save the game starts with among them.
