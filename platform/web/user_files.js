@@ -294,7 +294,14 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     for (const way of ['/', '/home', home]) FS.chmod(way, 0o755);
     FS.mkdirTree(home + '/.local/share', 0o755);
     FS.mkdir(folder, 0o700);
+    // The page's user is root (getuid answers 0), whom Linux lets read and write a file
+    // whatever its mode; the game judges modes itself. The runtime turns its own checks on
+    // as it starts, which would keep the page's script (the stores among it) from a file
+    // the game set aside for its mode.
+    addOnInit(() => { FS.ignorePermissions = true; });
     addRunDependency('user-files');
-    load().finally(() => removeRunDependency('user-files'));
+    // The program starts as the last dependency goes: what fails then ends the page's
+    // start and says so, rather than leave the page black.
+    load().then(() => removeRunDependency('user-files')).catch(abort);
   });
 }

@@ -1,11 +1,11 @@
 // The page's load of the browser's storage before the game starts: a storage slow to
-// answer, or one that holds a large entry, is waited for while it answers; keys that are
-// no plain path below the user's folder are skipped and named. Each in a fresh storage.
+// answer, or one that holds a large entry, is waited for while it answers. Each in a
+// fresh storage.
 //   node --test tests/web/
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { atStart, browser, folder, holdAt, kTitleFrame, kUserFolder, notice, openPage, putStoredEntries,
-         saveAfterReload, saveTheOptions, serveAndBrowse, toTheMenu } from './page.mjs';
+import { atStart, browser, folder, kUserFolder, notice, openPage, putStoredEntries, saveAfterReload, saveTheOptions,
+         serveAndBrowse, toTheMenu } from './page.mjs';
 import { slowStorage } from './storage_trouble.mjs';
 
 serveAndBrowse();
@@ -34,25 +34,3 @@ for (const [title, slow, files] of [
     await context.close();
   });
 }
-
-// Keys the storage may hold that name no plain path below the user's folder, each with
-// an entry that would do harm there: a folder open to every user, or a file over the save.
-const kStrayKeys = [`${kUserFolder}/.`, `${kUserFolder}/../vantorel`, kUserFolder, `${kUserFolder}//SaveData.dat`,
-                    `${kUserFolder}/A/../SaveData.dat`];
-
-test('stored keys that are no plain path below the user\'s folder are skipped and named, and the game plays', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  const page = await openPage(browser.isolatedUrl, atStart(), context);
-  await toTheMenu(page);
-  await saveTheOptions(page, 'FULL');
-  const saved = (await folder(page))['SaveData.dat'];
-  await putStoredEntries(page, kStrayKeys.map((key) => [key, key.endsWith('.dat') ? { mode: 0o100666, contents: [1, 2, 3] }
-                                                                                  : { mode: 0o40777 }]));
-  const warnings = [];
-  page.on('console', (message) => message.type() === 'warn' && warnings.push(message.text()));
-  assert.deepEqual(await saveAfterReload(page), saved);
-  for (const key of kStrayKeys) assert.ok(warnings.some((text) => text.includes(JSON.stringify(key))), key);
-  await holdAt(page, kTitleFrame);
-  assert.equal(await page.evaluate((path) => Module.FS.stat(path).mode & 0o7777, kUserFolder), 0o700);
-  await context.close();
-});

@@ -204,7 +204,8 @@ export function atStart({ software = false, files = {}, pad = false } = {}) {
     }
     window.Module = { preRun: [() => { ENV.VANTOREL_DRAW_THREADS = '2'; }], onRuntimeInitialized() {
       const save = `${userFolder}/SaveData.dat`;
-      window.saveAtStart = Module.FS.analyzePath(save).exists ? Array.from(Module.FS.readFile(save)) : null;
+      const found = Module.FS.analyzePath(save).object;
+      window.saveAtStart = found && Module.FS.isFile(found.mode) ? Array.from(Module.FS.readFile(save)) : null;
       for (const [name, bytes] of files) Module.FS.writeFile(`${userFolder}/${name}`, new Uint8Array(bytes));
       if (software) Module._vantorel_test_use_software_path();
       Module._vantorel_test_use_virtual_clock();
@@ -234,10 +235,11 @@ export const storedFile = (page, name) => page.evaluate((path) => new Promise((r
   };
   opening.onerror = () => resolve(undefined);
 }), `${kUserFolder}/${name}`);
-// Puts entries ([key, {timestamp, mode, contents}]; `contents` an array of bytes, or
-// `size` zero bytes) into the browser's storage as the page keeps them.
+// Puts entries ([key, {mode, contents}]; `contents` an array of bytes, or `size` zero
+// bytes) into the browser's storage as the page keeps them, made where no page has yet.
 export const putStoredEntries = (page, entries) => page.evaluate((folder, entries) => new Promise((resolve, reject) => {
-  const opening = indexedDB.open(folder);
+  const opening = indexedDB.open(folder, 21);
+  opening.onupgradeneeded = () => opening.result.createObjectStore('FILE_DATA');
   opening.onsuccess = () => {
     const transaction = opening.result.transaction('FILE_DATA', 'readwrite');
     for (const [key, { mode, contents, size }] of entries) {

@@ -1,6 +1,7 @@
 // The page's start: the files in the browser's storage loaded whole before the program
-// starts, a damaged one skipped and named, a save the game cannot read kept aside as on
-// Linux; and the page on the browser's own small screen. Each in a fresh storage.
+// starts, damaged entries and stray names skipped and named, a save the game cannot read
+// kept aside as on Linux; and the page on the browser's own small screen. Each in a
+// fresh storage.
 //   node --test tests/web/
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -9,52 +10,36 @@ import { atStart, browser, folder, holdAt, kTitleFrame, kUserFolder, logText, op
 
 serveAndBrowse();
 
-test('a damaged stored entry is skipped and named, and every intact file is loaded before the game starts', async () => {
+// Entries no page of the game's stores, each skipped: a link, and keys that name no
+// plain path below the user's folder, with what would do harm there (a folder open to
+// every user, a file over the save).
+const kStrayKeys = [`${kUserFolder}/.`, `${kUserFolder}/../vantorel`, kUserFolder, `${kUserFolder}//SaveData.dat`,
+                    `${kUserFolder}/A/../SaveData.dat`];
+const kStrayEntries = [[`${kUserFolder}/A`, { mode: 0o120777 }],
+                       ...kStrayKeys.map((key) => [key, key.endsWith('.dat') ? { mode: 0o100666, contents: [1, 2, 3] }
+                                                                             : { mode: 0o40777 }])];
+
+test('stored entries that are damaged or no plain path below the user\'s folder are skipped and named, and every intact file is loaded before the game starts', async () => {
   const context = await browser.chromium.createBrowserContext();
   const page = await openPage(browser.isolatedUrl, atStart(), context);
   await toTheMenu(page);
   await saveTheOptions(page, 'FULL');
   const saved = (await folder(page))['SaveData.dat'];
-  await page.evaluate((path) => new Promise((resolve, reject) => {
-    const opening = indexedDB.open(path);
-    opening.onsuccess = () => {
-      const transaction = opening.result.transaction('FILE_DATA', 'readwrite');
-      transaction.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o120777 }, `${path}/A`);
-      transaction.oncomplete = resolve;
-      transaction.onabort = () => reject(transaction.error);
-    };
-  }), kUserFolder);
+  await putStoredEntries(page, kStrayEntries);
   const warnings = [];
   page.on('console', (message) => message.type() === 'warn' && warnings.push(message.text()));
   assert.deepEqual(await saveAfterReload(page), saved);
-  assert.ok(warnings.some((text) => text.includes(`${kUserFolder}/A`)), warnings.join('\n'));
+  for (const [key] of kStrayEntries) assert.ok(warnings.some((text) => text.includes(JSON.stringify(key))), key);
   await holdAt(page, kTitleFrame);
   assert.equal((await folder(page)).A, undefined);
+  assert.equal(await page.evaluate((path) => Module.FS.stat(path).mode & 0o7777, kUserFolder), 0o700);
   assert.equal((await logText(page)).split('ＣＯＭの初期化').length, 2, 'the log holds one start');
   await context.close();
 });
 
-// The tests' clock, held at the title, with the save left as the storage gave it (atStart
-// reads it, which no script can where it is a folder).
-const heldAtTitle = [(titleFrame) => {
-  window.Module = { onRuntimeInitialized() {
-    Module._vantorel_test_use_virtual_clock();
-    Module._vantorel_test_hold_at(titleFrame);
-  } };
-}, kTitleFrame];
-
-// A storage no page has opened yet that holds `entries` alone (as putStoredEntries takes
-// them), as an earlier page left it.
+// A storage no page has opened yet that holds `entries` alone, as an earlier page left it.
 const storageHolding = (entries) => async (session, page) => {
   await page.goto(new URL('icon.png', browser.isolatedUrl).href);
-  await page.evaluate((path) => new Promise((resolve) => {
-    const opening = indexedDB.open(path);
-    opening.onupgradeneeded = () => opening.result.createObjectStore('FILE_DATA');
-    opening.onsuccess = () => {
-      opening.result.close();
-      resolve();
-    };
-  }), kUserFolder);
   await putStoredEntries(page, entries);
 };
 
@@ -70,7 +55,7 @@ test('a stored save the game cannot read is kept aside as unreadable, and the ga
     await t.test(what, async () => {
       const context = await browser.chromium.createBrowserContext();
       const beforeLoad = storageHolding([[`${kUserFolder}/SaveData.dat`, stored]]);
-      const page = await openPage(browser.isolatedUrl, heldAtTitle, context, { beforeLoad });
+      const page = await openPage(browser.isolatedUrl, atStart(), context, { beforeLoad });
       await toTheMenu(page);
       // By their stats, which the files' modes do not restrict.
       const found = await page.evaluate((path) => {
