@@ -214,11 +214,14 @@ export function atStart({ software = false, files = {}, pad = false } = {}) {
   }, settings];
 }
 
-// The save file the program finds at its start after a reload of the page (null: none).
-export async function saveAfterReload(page) {
-  await page.reload();
+// The save file the program finds at its start (null: none), and after a reload of the page.
+export async function saveAtStart(page) {
   await page.waitForFunction(() => window.saveAtStart !== undefined, { timeout: 60_000 });
   return page.evaluate(() => window.saveAtStart);
+}
+export async function saveAfterReload(page) {
+  await page.reload();
+  return saveAtStart(page);
 }
 
 // The user's folder as the program sees it: each file's bytes, by name.
@@ -251,6 +254,14 @@ export const putStoredEntries = (page, entries) => page.evaluate((folder, entrie
     transaction.onabort = () => reject(transaction.error);
   };
 }), kUserFolder, entries);
+// For openPage's `beforeLoad`: the browser's storage holds `entries` (as putStoredEntries
+// takes them) before the page first loads, as an earlier visit left it.
+export const storageHolding = (entries) => async (session, page) => {
+  await page.goto(new URL('icon.png', browser.isolatedUrl).href);
+  await putStoredEntries(page, entries);
+};
+// A save file's 360 bytes, as the storage may hold them.
+export const kStoredSave = Array.from({ length: 360 }, (_, i) => i % 256);
 // What the page's notice above the game says ('' where it shows none).
 export const notice = (page) => page.$eval('#storage-notice', (element) => (element.hidden ? '' : element.textContent));
 // The log as the program wrote it.

@@ -5,8 +5,8 @@
 //   node --test tests/web/
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { atStart, browser, folder, holdAt, kTitleFrame, kUserFolder, logText, openPage, putStoredEntries,
-         saveAfterReload, saveTheOptions, serveAndBrowse, titleAndMenu, toTheMenu } from './page.mjs';
+import { atStart, browser, folder, holdAt, kStoredSave, kTitleFrame, kUserFolder, logText, notice, openPage,
+         saveAtStart, serveAndBrowse, storageHolding, titleAndMenu, toTheMenu } from './page.mjs';
 
 serveAndBrowse();
 
@@ -21,14 +21,12 @@ const kStrayEntries = [[`${kUserFolder}/A`, { mode: 0o120777 }],
 
 test('stored entries that are damaged or no plain path below the user\'s folder are skipped and named, and every intact file is loaded before the game starts', async () => {
   const context = await browser.chromium.createBrowserContext();
-  const page = await openPage(browser.isolatedUrl, atStart(), context);
-  await toTheMenu(page);
-  await saveTheOptions(page, 'FULL');
-  const saved = (await folder(page))['SaveData.dat'];
-  await putStoredEntries(page, kStrayEntries);
+  const beforeLoad = storageHolding([[`${kUserFolder}/SaveData.dat`, { mode: 0o100600, contents: kStoredSave }],
+                                     ...kStrayEntries]);
+  const page = await openPage(browser.isolatedUrl, atStart(), context, { beforeLoad });
   const warnings = [];
   page.on('console', (message) => message.type() === 'warn' && warnings.push(message.text()));
-  assert.deepEqual(await saveAfterReload(page), saved);
+  assert.deepEqual(await saveAtStart(page), kStoredSave);
   for (const [key] of kStrayEntries) assert.ok(warnings.some((text) => text.includes(JSON.stringify(key))), key);
   await holdAt(page, kTitleFrame);
   assert.equal((await folder(page)).A, undefined);
@@ -36,12 +34,6 @@ test('stored entries that are damaged or no plain path below the user\'s folder 
   assert.equal((await logText(page)).split('ＣＯＭの初期化').length, 2, 'the log holds one start');
   await context.close();
 });
-
-// A storage no page has opened yet that holds `entries` alone, as an earlier page left it.
-const storageHolding = (entries) => async (session, page) => {
-  await page.goto(new URL('icon.png', browser.isolatedUrl).href);
-  await putStoredEntries(page, entries);
-};
 
 // Each stored as putStoredEntries takes it, and the size of the file kept aside (none for
 // a folder).
@@ -67,6 +59,7 @@ test('a stored save the game cannot read is kept aside as unreadable, and the ga
       }, kUserFolder);
       assert.deepEqual(found, { keptMode: stored.mode, keptSize, saveSize: 360 });
       assert.match(await logText(page), /読み込めなかったファイルを右記の名前で残しました：SaveData\.unreadable\.dat/);
+      assert.equal(await notice(page), '', 'what the game set aside was not stored');
       await context.close();
     });
   }
