@@ -9,40 +9,33 @@ import { inTrouble, setTrouble } from './storage_trouble.mjs';
 
 serveAndBrowse();
 
-// What the log and the notice say of a save is what a reload finds: the save in the
-// page's folder is the one the storage holds.
-async function assertSaveKeptAsSaid(page) {
-  const kept = (await folder(page))['SaveData.dat'];
-  assert.doesNotMatch(await logText(page), /失敗しました：SaveData\.dat/);
-  assert.equal(await notice(page), '');
-  assert.deepEqual(await storedFile(page, 'SaveData.dat'), kept);
-  assert.deepEqual(await saveAfterReload(page), kept);
+// After a first save, the storage in its way, then saves as `screens` says: what the log
+// and the notice say of the last is what a reload finds, the one the storage holds, with
+// the rest of the folder (its log among it).
+const clearTheSite = (page) => page.createCDPSession().then((session) => session.send(
+  'Storage.clearDataForOrigin', { origin: new URL(browser.isolatedUrl).origin, storageTypes: 'all' }));
+for (const [title, inTheWay, screens] of [
+  ['a store whose commit has begun is waited for however late it answers, and is said kept as it is',
+   (page) => setTrouble(page, 'slow commit'), ['WINDOW']],
+  ['with the site\'s storage cleared while the game plays, the next saves store the whole folder again',
+   clearTheSite, ['WINDOW', 'FULL']],
+]) {
+  test(title, async () => {
+    const context = await browser.chromium.createBrowserContext();
+    const page = await openPage(browser.isolatedUrl, atStart(), context, inTrouble);
+    await toTheMenu(page);
+    await saveTheOptions(page, 'FULL');
+    await inTheWay(page);
+    for (const screen of screens) await saveTheOptions(page, screen);
+    const kept = (await folder(page))['SaveData.dat'];
+    assert.doesNotMatch(await logText(page), /失敗しました：SaveData\.dat/);
+    assert.equal(await notice(page), '');
+    assert.deepEqual(await storedFile(page, 'SaveData.dat'), kept);
+    assert.ok((await storedFile(page, 'Log.txt'))?.length > 0, 'the log is not stored');
+    assert.deepEqual(await saveAfterReload(page), kept);
+    await context.close();
+  });
 }
-
-test('a store whose commit has begun is waited for however late it answers, and is said kept as it is', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  const page = await openPage(browser.isolatedUrl, atStart(), context, inTrouble);
-  await toTheMenu(page);
-  await saveTheOptions(page, 'FULL');
-  await setTrouble(page, 'slow commit');
-  await saveTheOptions(page, 'WINDOW');
-  await assertSaveKeptAsSaid(page);
-  await context.close();
-});
-
-test('with the site\'s storage cleared while the game plays, the next saves store the whole folder again', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  const page = await openPage(browser.isolatedUrl, atStart(), context);
-  await toTheMenu(page);
-  await saveTheOptions(page, 'FULL');
-  const session = await page.createCDPSession();
-  await session.send('Storage.clearDataForOrigin', { origin: new URL(browser.isolatedUrl).origin, storageTypes: 'all' });
-  await saveTheOptions(page, 'WINDOW');
-  await saveTheOptions(page, 'FULL');
-  assert.ok((await storedFile(page, 'Log.txt'))?.length > 0, 'the log was not stored again');
-  await assertSaveKeptAsSaid(page);
-  await context.close();
-});
 
 // Has the held program remove `path` as its own removals go: 0, or the error.
 async function removeFile(page, path) {
