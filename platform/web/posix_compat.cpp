@@ -54,7 +54,7 @@ void WriteBack(int folder, const char* name, const Replaced& replaced) {
   close(file);
 }
 
-// Where `name` in `folder` lies, by its absolute path.
+// Where `name` in `folder` lies, by its absolute path; empty where that cannot be told.
 std::string AbsolutePath(int folder, const char* name) {
   if (name[0] == '/') return name;
   char base[PATH_MAX];
@@ -64,7 +64,7 @@ std::string AbsolutePath(int folder, const char* name) {
   } else {
     length = readlink(("/proc/self/fd/" + std::to_string(folder)).c_str(), base, sizeof base - 1);
   }
-  return length >= 0 ? std::string(base, static_cast<size_t>(length)) + "/" + name : name;
+  return length >= 0 ? std::string(base, static_cast<size_t>(length)) + "/" + name : std::string();
 }
 
 // A file renamed into place is a file saved (the game writes its files aside and renames

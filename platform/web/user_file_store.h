@@ -2,7 +2,8 @@
 // the browser's storage, as UserFilesChanged does, for the one file they changed.
 #pragma once
 
-// `path` (absolute) was written, renamed or removed: 0 where the storage keeps the change,
-// or where the file lies outside the user's folder and the storage has no part in it;
-// else why not, as an errno value (ENOSPC: the storage is full).
+// `path` (absolute; empty where it is not known, as any change) was written, renamed or
+// removed: 0 where the storage keeps the change, or where the file lies outside the
+// user's folder and the storage has no part in it; else why not, as an errno value
+// (ENOSPC: the storage is full).
 int StoreUserFileChange(const char* path);

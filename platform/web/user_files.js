@@ -274,8 +274,8 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     return normal === folder || normal.startsWith(folder + '/');
   };
 
-  // The outcome of storing what changed: for `changedPath` where it is given, the change
-  // of that file alone, which is none of the storage's outside the folder.
+  // The outcome of storing what changed: for `changedPath` where it is given (not empty),
+  // the change of that file alone, which is none of the storage's outside the folder.
   let storeQueue = Promise.resolve(kKept);
   Module['storeUserFiles'] = (changedPath) => {
     if (changedPath && !inFolder(changedPath)) return Promise.resolve(kKept);

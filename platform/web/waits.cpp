@@ -26,8 +26,8 @@ EM_JS(int, ProgramWaitsAlready, (), { return Asyncify.currData ? 1 : 0; });
 enum StoreOutcome { kKept = 0, kStorageFull = 1, kNotKept = 2 };
 
 // Stores the user's folder in the browser's storage; the stores are made one at a time.
-// Not kept: refused, failed or not begun in time. With a path (null: none), the outcome
-// for that file alone.
+// Not kept: refused, failed or not begun in time. With a path (null or empty: none), the
+// outcome for that file alone.
 EM_ASYNC_JS(int, StoreUserFilesAndWait, (const char* changedPath),
             { return await Module.storeUserFiles(changedPath ? UTF8ToString(changedPath) : undefined); });
 

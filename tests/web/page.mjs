@@ -18,6 +18,8 @@ export const kTitleFrame = 1000;
 export const kHeldFrames = 4;
 export const kMenuFrame = 1060;
 export const kUserFolder = '/home/web_user/.local/share/vantorel';
+// The version of the page's database of the user's files (user_files.js).
+const kDatabaseVersion = 21;
 
 // The browser and the page's two hosts, one that isolates the page and one that does
 // not, for the test file that calls this: started before its tests, ended after them.
@@ -229,31 +231,32 @@ export const folder = (page) => page.evaluate((path) => Object.fromEntries(
   Module.FS.readdir(path).filter((name) => !name.startsWith('.'))
     .map((name) => [name, Array.from(Module.FS.readFile(`${path}/${name}`))])), kUserFolder);
 // A file as the browser's storage holds it (none where it holds none, or nothing).
-export const storedFile = (page, name) => page.evaluate((path) => new Promise((resolve) => {
-  const opening = indexedDB.open(path.slice(0, path.lastIndexOf('/')), 21);
+export const storedFile = (page, name) => page.evaluate((path, version) => new Promise((resolve) => {
+  const opening = indexedDB.open(path.slice(0, path.lastIndexOf('/')), version);
   opening.onupgradeneeded = () => opening.transaction.abort();
   opening.onsuccess = () => {
     const reading = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
     reading.onsuccess = () => resolve(reading.result && Array.from(reading.result.contents));
   };
   opening.onerror = () => resolve(undefined);
-}), `${kUserFolder}/${name}`);
+}), `${kUserFolder}/${name}`, kDatabaseVersion);
 // Puts entries ([key, {mode, contents}]; `contents` an array of bytes, or `size` zero
 // bytes) into the browser's storage as the page keeps them, made where no page has yet.
-export const putStoredEntries = (page, entries) => page.evaluate((folder, entries) => new Promise((resolve, reject) => {
-  const opening = indexedDB.open(folder, 21);
-  opening.onupgradeneeded = () => opening.result.createObjectStore('FILE_DATA');
-  opening.onsuccess = () => {
-    const transaction = opening.result.transaction('FILE_DATA', 'readwrite');
-    for (const [key, { mode, contents, size }] of entries) {
-      const entry = { timestamp: new Date(), mode };
-      if (contents || size) entry.contents = contents ? new Uint8Array(contents) : new Uint8Array(size);
-      transaction.objectStore('FILE_DATA').put(entry, key);
-    }
-    transaction.oncomplete = () => { opening.result.close(); resolve(); };
-    transaction.onabort = () => reject(transaction.error);
-  };
-}), kUserFolder, entries);
+export const putStoredEntries = (page, entries) => page.evaluate((folder, entries, version) =>
+  new Promise((resolve, reject) => {
+    const opening = indexedDB.open(folder, version);
+    opening.onupgradeneeded = () => opening.result.createObjectStore('FILE_DATA');
+    opening.onsuccess = () => {
+      const transaction = opening.result.transaction('FILE_DATA', 'readwrite');
+      for (const [key, { mode, contents, size }] of entries) {
+        const entry = { timestamp: new Date(), mode };
+        if (contents || size) entry.contents = contents ? new Uint8Array(contents) : new Uint8Array(size);
+        transaction.objectStore('FILE_DATA').put(entry, key);
+      }
+      transaction.oncomplete = () => { opening.result.close(); resolve(); };
+      transaction.onabort = () => reject(transaction.error);
+    };
+  }), kUserFolder, entries, kDatabaseVersion);
 // For openPage's `beforeLoad`: the browser's storage holds `entries` (as putStoredEntries
 // takes them) before the page first loads, as an earlier visit left it.
 export const storageHolding = (entries) => async (session, page) => {
