@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/graph_records.h"
@@ -132,11 +133,14 @@ TEST_F(GraphicsTest, AGraphWhoseSurfacesCannotBeMadeLeavesNothingBehind) {
   EXPECT_TRUE(LogHas("グラフィックの作成に失敗しました"));
 }
 
+// The mode an earlier test of the process asked for is put aside for the while.
 TEST(GraphSizes, ScreensReadAs640By480BeforeAnyMode) {
+  const ScreenModeRecord earlier = std::exchange(ScreenMode, ScreenModeRecord{});
   int width = 0;
   int height = 0;
   EXPECT_EQ(QueryGraphSize(-2, &width, &height), 0);
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
   EXPECT_EQ(QueryGraphSize(-4, nullptr, &height), 0);
+  ScreenMode = earlier;
 }
