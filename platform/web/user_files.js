@@ -40,7 +40,8 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     if (Module['onStorageProblem']) Module['onStorageProblem'](problem);
   }
 
-  const describe = (error) => (error && (error.name ? error.name + ': ' : '') + error.message) || String(error);
+  const describe = (error) => (error && error.name ? error.name + (error.message ? ': ' + error.message : '')
+                                                   : (error && error.message) || String(error));
 
   class Silence extends Error {}
   // Settles as `work(heard)` does, a promise that calls heard() at each answer of the
