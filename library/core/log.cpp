@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -36,7 +37,6 @@ struct LogState {
   // is renamed or moved; null while there is no log file.
   HANDLE folder;
   char name[64];
-  int writeError;            // of the last write to the file that failed in this LogWrite, 0 for none
 };
 
 LogState logState;
@@ -50,16 +50,18 @@ struct LineEndConversion {
 };
 
 // Converts whole characters from the conversion into out (capacity >= 3) and
-// terminates it. Returns the bytes written.
+// terminates it. A lead byte that no second byte follows (one cut off, or before the
+// terminator) is written as '?', so that the file never holds half a character.
+// Returns the bytes written.
 std::size_t ConvertLineEnds(LineEndConversion& conversion, char* out, std::size_t capacity) {
   std::size_t written = 0;
   while (*conversion.next != '\0' && written + 3 <= capacity) {
     const char c = *conversion.next;
-    if (!conversion.copyRestUnchanged && IsSjisLeadByte(static_cast<unsigned char>(c)) &&
-        conversion.next[1] != '\0') {
-      out[written++] = c;
-      out[written++] = conversion.next[1];
-      conversion.next += 2;
+    if (IsSjisLeadByte(static_cast<unsigned char>(c))) {
+      const bool whole = IsSjisSecondByte(static_cast<unsigned char>(conversion.next[1]));
+      out[written++] = whole ? c : '?';
+      if (whole) out[written++] = conversion.next[1];
+      conversion.next += whole ? 2 : 1;
       conversion.previousWasCarriageReturn = false;
       continue;
     }
@@ -154,13 +156,31 @@ void ReportLogFailure(int error) {
   ReportOnceOf("ログファイルに書き込めません：%s（%s）\n", LogPath().c_str(), std::strerror(error != 0 ? error : EIO));
 }
 
-void WriteToFile(HANDLE file, const char* bytes, std::size_t length) {
-  if (file == INVALID_HANDLE_VALUE || length == 0) return;
+// One LogWrite's text on its way into the file.
+struct FileAppend {
+  HANDLE file;
+  std::uint64_t written;     // bytes the file took
+  std::uint64_t wholeLines;  // of those, the bytes up to the last line end
+  int error;                 // of the first write that failed, 0 for none
+};
+
+// Nothing more is written once a write failed: what of it was taken is cut off again.
+void WriteToFile(FileAppend& append, const char* bytes, std::size_t length) {
+  if (append.file == INVALID_HANDLE_VALUE || length == 0 || append.error != 0) return;
   DWORD written = 0;
   errno = 0;
-  if (!WriteFile(file, bytes, static_cast<DWORD>(length), &written, nullptr)) {
-    logState.writeError = errno != 0 ? errno : EIO;
-  }
+  const bool whole = WriteFile(append.file, bytes, static_cast<DWORD>(length), &written, nullptr) && written == length;
+  append.written += written;
+  if (!whole) append.error = errno != 0 ? errno : EIO;
+}
+
+// A full disk takes what fits, wherever that falls within a line or a character: the
+// last `bytes` written are cut off again.
+void CutOffLastBytes(HANDLE file, std::uint64_t bytes) {
+  const std::int64_t back = -static_cast<std::int64_t>(bytes);
+  LONG high = static_cast<LONG>(back >> 32);
+  SetFilePointer(file, static_cast<LONG>(back), &high, FILE_CURRENT);
+  SetEndOfFile(file);
 }
 
 // Sends bytes [0, length) of a terminated buffer to the debugger output.
@@ -171,24 +191,24 @@ void SendToDebugger(char* bytes, std::size_t length) {
   bytes[length] = kept;
 }
 
-void WriteLinePrefix(HANDLE file) {
+void WriteLinePrefix(FileAppend& append) {
   if (!logState.timeStampOff) {
     char stamp[16];
     const DWORD elapsed = timeGetTime() - logState.startTime;
     FormatString(stamp, sizeof stamp, "%d:", static_cast<int>(elapsed));
-    WriteToFile(file, stamp, std::strlen(stamp));
+    WriteToFile(append, stamp, std::strlen(stamp));
   }
   char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
   for (int left = logState.indent; left > 0;) {
     const std::size_t count = left < 16 ? static_cast<std::size_t>(left) : 16;
-    WriteToFile(file, tabs, count);
+    WriteToFile(append, tabs, count);
     SendToDebugger(tabs, count);
     left -= static_cast<int>(count);
   }
 }
 
 // Writes converted text, giving every line that starts here its prefix.
-void WriteLines(HANDLE file, char* text, std::size_t length) {
+void WriteLines(FileAppend& append, char* text, std::size_t length) {
   std::size_t start = 0;
   while (start < length) {
     std::size_t end = start;
@@ -196,10 +216,11 @@ void WriteLines(HANDLE file, char* text, std::size_t length) {
       end += (IsSjisLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < length) ? 2 : 1;
     }
     if (end < length) ++end;  // the line feed belongs to its line
-    if (!logState.continuingLine) WriteLinePrefix(file);
-    WriteToFile(file, text + start, end - start);
+    if (!logState.continuingLine) WriteLinePrefix(append);
+    WriteToFile(append, text + start, end - start);
     SendToDebugger(text + start, end - start);
     logState.continuingLine = text[end - 1] != '\n';
+    if (!logState.continuingLine && append.error == 0) append.wholeLines = append.written;
     start = end;
   }
 }
@@ -225,7 +246,8 @@ HANDLE OpenLog(DWORD disposition) {
     HANDLE file = CreateFileInFolderA(logState.folder, logState.name, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
     if (file != INVALID_HANDLE_VALUE) {
-      SetFilePointer(file, 0, nullptr, FILE_END);
+      LONG high = 0;  // past 4 GiB too
+      SetFilePointer(file, 0, &high, FILE_END);
       return file;
     }
     const int error = errno;
@@ -294,15 +316,21 @@ int LogWrite(const char* text) {
     }
   }
 
-  HANDLE file = OpenLog(OPEN_ALWAYS);
-  logState.writeError = 0;
+  FileAppend append = {OpenLog(OPEN_ALWAYS), 0, 0, 0};
+  const int continuedLine = logState.continuingLine;
   LineEndConversion conversion = {text, false, false};
   while (*conversion.next != '\0') {
     const std::size_t converted = ConvertLineEnds(conversion, buffer, capacity);
-    WriteLines(file, buffer, converted);
+    WriteLines(append, buffer, converted);
   }
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  if (logState.writeError != 0) ReportLogFailure(logState.writeError);
+  // A line the disk could not take whole is not left in part: the file ends after the
+  // last whole line, where the next text goes on.
+  if (append.error != 0) {
+    CutOffLastBytes(append.file, append.written - append.wholeLines);
+    logState.continuingLine = append.wholeLines > 0 ? 0 : continuedLine;
+  }
+  if (append.file != INVALID_HANDLE_VALUE) CloseHandle(append.file);
+  if (append.error != 0) ReportLogFailure(append.error);
   TrackedFree(block);
   return -1;
 }

@@ -1,9 +1,11 @@
-// The library's log file: every start-up step and every failure, one line each.
-// Each line starts with the milliseconds since OpenLogFile ("%d:") and one tab per
-// indent level; line ends are written as CR LF. The file is opened, appended to and
-// closed on every write, so it is complete up to the last line. The texts also go to
-// the debugger output ("kernel/debug_output.h"). A log file that cannot be made or
-// written is said on standard error, once per file and reason.
+// The library's log file: every start-up step and every failure, one line each, all
+// in Shift-JIS. Each line starts with the milliseconds since OpenLogFile ("%d:") and one
+// tab per indent level; line ends are written as CR LF. The file is opened, appended to
+// and closed on every write, so it is complete up to the last line; a write the disk
+// takes only in part is taken back to the last whole line, so the file never ends
+// within a character. A lead byte without its second byte is logged as '?'. The texts
+// also go to the debugger output ("kernel/debug_output.h"). A log file that cannot be
+// made or written is said on standard error, once per file and reason.
 #pragma once
 
 #include <cstdarg>

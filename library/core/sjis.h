@@ -6,3 +6,6 @@
 inline bool IsSjisLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
+
+// Whether `c` may follow a lead byte: 0x40-0x7E or 0x80-0xFC.
+inline bool IsSjisSecondByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }

@@ -256,6 +256,13 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh,
   return static_cast<DWORD>(target & 0xFFFFFFFF);
 }
 
+BOOL SetEndOfFile(HANDLE file) {
+  FileObject* object = HandleAs<FileObject>(file);
+  if (object == nullptr) return FALSE;
+  const off_t position = ::lseek(object->descriptor, 0, SEEK_CUR);
+  return position >= 0 && ::ftruncate(object->descriptor, position) == 0 ? TRUE : FALSE;
+}
+
 DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh) {
   FileObject* object = HandleAs<FileObject>(file);
   struct stat info;

@@ -48,6 +48,9 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
 // Without a high word the distance is a signed 32-bit value and the new position must
 // fit in 32 bits. Failure: INVALID_SET_FILE_POINTER, the position unchanged.
 DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh, DWORD moveMethod);
+// Ends the file at its position: what lies past it is cut off (a file shorter than that
+// grows, with zeros).
+BOOL SetEndOfFile(HANDLE file);
 DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh);
 // Another user's file (or link, which is not followed) is not deleted: EPERM.
 BOOL DeleteFileA(LPCSTR fileName);

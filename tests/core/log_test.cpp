@@ -11,12 +11,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "../support/another_group.h"
 #include "../support/file_limits.h"
 #include "../support/new_file_modes.h"
 #include "../support/racing_links.h"
 #include "../support/scratch_directory.h"
+#include "../support/strict_cp932.h"
 #include "testing.h"
 
 namespace {
@@ -139,12 +141,39 @@ TEST_F(LogFile, LongAndAllLineFeedTextsAreWrittenWhole) {
   EXPECT_EQ(Contents(), expected);
 }
 
-TEST_F(LogFile, LeadByteBeforeTheTerminatorEndsTheText) {
+// A lead byte without its second byte, before the terminator or a line feed (a text cut
+// within a character), is logged as "?": no half character, no line end taken for one.
+TEST_F(LogFile, ALeadByteWithoutItsSecondByteIsLoggedAsAQuestionMark) {
   // Exactly sized, so reading past the terminator would be caught.
   std::unique_ptr<char[]> text(new char[5]{'a', 'b', 'c', '\x81', '\0'});
   LogWrite(text.get());
   LogWrite("\n");
-  EXPECT_EQ(Contents(), "0:abc\x81\r\n");
+  LogWrite("d\x81\ne\n");
+  EXPECT_EQ(Contents(), "0:abc?\r\n0:d?\r\n0:e\r\n");
+}
+
+// A text the disk takes only in part (a full disk, faked by a file size limit that falls
+// within a character) is taken back to its last whole line: the log stays Shift-JIS
+// throughout, and the next text goes on where the file then ends.
+TEST_F(LogFile, ALineTheDiskCannotTakeWholeIsNotLeftInPart) {
+  // (written whole, written with room for so many bytes more, the log once "後\n" followed)
+  const std::tuple<const char*, const char*, std::size_t, const char*> cuts[] = {
+      {"開始\n", "漢字\n", 3, "0:開始\r\n0:後\r\n"},                          // within its first character
+      {"開始\n", "一行目\n二行目\n", 13, "0:開始\r\n0:一行目\r\n0:後\r\n"},  // within its second line
+      {"途中", "の続き\n", 1, "0:途中後\r\n"}};                                 // within a line begun before
+  for (const auto& [before, text, room, logged] : cuts) {
+    OpenLogFile();
+    LogWrite(before);
+    testing::internal::CaptureStderr();  // where the log's failure is said
+    {
+      const FileLimit fullDisk(RLIMIT_FSIZE, Contents().size() + room);
+      LogWrite(text);
+    }
+    testing::internal::GetCapturedStderr();
+    LogWrite("後\n");
+    EXPECT_EQ(Contents(), logged) << text;
+    EXPECT_TRUE(StrictlyFromCp932(Contents()).has_value()) << text;
+  }
 }
 
 TEST_F(LogFile, LogPrintfCutsOverlongTextOnAWholeCharacter) {

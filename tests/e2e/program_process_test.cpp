@@ -5,7 +5,6 @@
 // on an X server, shown once through the start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -24,6 +23,7 @@
 
 #include "../support/build_places.h"
 #include "../support/scratch_directory.h"
+#include "../support/strict_cp932.h"
 #include "../support/wait_until.h"
 
 // Last: its macros (None, Status, ...) would reach the headers above.
@@ -93,20 +93,6 @@ Ending Finish(const Child& child) {
 
 // Standard error carries UTF-8; the log and this file's plain literals are Shift-JIS.
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-// The whole text read as Shift-JIS (CP932), in UTF-8; nullopt where a byte is no CP932.
-std::optional<std::string> StrictlyFromCp932(const std::string& text) {
-  const iconv_t conversion = iconv_open("UTF-8", "CP932");
-  std::string utf8(3 * text.size(), '\0');  // no character grows more
-  char* in = const_cast<char*>(text.data());
-  char* out = utf8.data();
-  std::size_t inLeft = text.size(), outLeft = utf8.size();
-  const bool whole = iconv(conversion, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
-  iconv_close(conversion);
-  if (!whole) return std::nullopt;
-  utf8.resize(utf8.size() - outLeft);
-  return utf8;
-}
 
 class ProgramProcess : public testing::Test {
  protected:
