@@ -153,8 +153,10 @@ bool FirstScreensReadable() {
   std::error_code unknown;
   const std::filesystem::path absolute = std::filesystem::absolute(folder, unknown);
   if (!unknown) folder = absolute.string();
-  ReportProblem("ゲームのデータの読み込みに失敗しました：%s/%s（%s.%s も探しました）、データは scripts/run.sh が書き出します\n",
-                folder.c_str(), missing, folder.c_str(), kArchiveExtension);
+  // The folder is the system's path; the picture and the extension are the game's own names.
+  const std::string format = std::string("ゲームのデータの読み込みに失敗しました：%s/") + missing + "（%s." +
+                             kArchiveExtension + " も探しました）、データは scripts/run.sh が書き出します\n";
+  ReportProblem(format.c_str(), folder.c_str(), folder.c_str());
   return false;
 }
 

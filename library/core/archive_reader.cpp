@@ -79,7 +79,7 @@ int OpenArchive(ArchiveState* state, const char* path, const char* keyString) {
   state->fileSize = PlainFileSize(state->file);
   const char* failure = ReadArchiveTables(state, keyString);
   if (failure == nullptr) return 0;
-  LogPrintf("%s：%s", failure, LoggedName(path).c_str());
+  LogPrintf("%s：%s", failure, LoggedSystemName(path).c_str());
   CloseArchive(state);
   return -1;
 }

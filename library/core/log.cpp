@@ -16,7 +16,6 @@
 #include "kernel/debug_output.h"
 #include "kernel/files.h"
 #include "kernel/handles.h"
-#include "kernel/path_resolver.h"
 #include "winmm/time.h"
 
 namespace {
@@ -99,7 +98,7 @@ ReportedLine ComposeReport(const char* format, va_list names) {
     line.shown += Cp932ToUtf8(run.c_str());
     if (mark == nullptr) return line;
     const char* name = va_arg(names, const char*);
-    line.logged += LoggedName(name);
+    line.logged += LoggedSystemName(name);
     line.shown += name;
     words = mark + 2;
   }
@@ -274,7 +273,7 @@ void ChooseFileName(char* name, std::size_t size) {
 
 }  // namespace
 
-std::string LoggedName(const char* name) { return IsSystemFormPath(name) ? Utf8ToCp932WithDefaultChar(name) : name; }
+std::string LoggedSystemName(const char* name) { return Utf8ToCp932WithDefaultChar(name); }
 
 int OpenLogFile() {
   if (logState.off) return 1;
@@ -347,7 +346,7 @@ int LogNaming(const char* format, const char* name) {
   if (format == nullptr || name == nullptr) return -1;
   std::string line = format;
   const std::size_t mark = line.find("%s");
-  if (mark != std::string::npos) line.replace(mark, 2, LoggedName(name));
+  if (mark != std::string::npos) line.replace(mark, 2, LoggedSystemName(name));
   return LogWrite(line.c_str());
 }
 

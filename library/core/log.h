@@ -6,6 +6,11 @@
 // within a character. A lead byte without its second byte is logged as '?'. The texts
 // also go to the debugger output ("kernel/debug_output.h"). A log file that cannot be
 // made or written is said on standard error, once per file and reason.
+//
+// Texts come in two kinds, and the caller says which: the program's own (its literals,
+// the names it asks files by) are Shift-JIS already and logged as they are; a name the
+// system gave (a path from the file system, a link's target, a user's or a device's
+// name) is UTF-8, or whatever bytes the file system holds, and is converted.
 #pragma once
 
 #include <cstdarg>
@@ -19,30 +24,31 @@ int OpenLogFile();
 // before OpenLogFile, reach only the debugger output.
 void CloseLogFile();
 
-// Appends text to the log. Always returns -1, so a worker can log a failure and
-// return -1 in one statement: `return LogWrite("...\n");`.
+// Appends the program's own text to the log. Always returns -1, so a worker can log a
+// failure and return -1 in one statement: `return LogWrite("...\n");`.
 int LogWrite(const char* text);
 
-// A name as the log spells it: a path in the system's form (UTF-8, as the file system
-// gave it) in Shift-JIS, '?' for each character it has none for; one of the program's
-// own names is Shift-JIS already and kept.
-std::string LoggedName(const char* name);
+// A name the system gave, as the log spells it: in Shift-JIS, '?' for each character
+// Shift-JIS lacks and each byte that is no UTF-8.
+std::string LoggedSystemName(const char* name);
 
 // Appends a line to the log and, the first time the program reports this line, writes
 // it on standard error: a failure the user must hear of even where the log cannot be
-// written (or is not read). Each "%s" of `format` (the only conversion) takes the next
-// name, which the log spells as LoggedName does and standard error shows with its own
-// bytes (a path is no Shift-JIS text), the rest in UTF-8. Returns -1.
+// written (or is not read). `format` is the program's own text; each "%s" of it (the
+// only conversion) takes the next argument, a name the system gave, which the log
+// spells as LoggedSystemName does and standard error shows with its own bytes, the
+// rest in UTF-8. Returns -1.
 int LogReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int LogReportV(const char* format, va_list names);
-// Appends a line to the log alone, the first "%s" of `format` replaced by `name` as
-// LogReport spells it there. Returns -1.
+// Appends a line to the log alone, the first "%s" of `format` replaced by `name`, a
+// name the system gave, as LogReport spells it there. Returns -1.
 int LogNaming(const char* format, const char* name);
 // The same for a line of the program's own that holds no conversion.
 int LogReportLine(const char* line);
 
-// Formats like printf (bounded: at most 1022 bytes, cut on a whole character),
-// appends "\n" and writes the result. Returns -1.
+// Formats the program's own text like printf (bounded: at most 1022 bytes, cut on a
+// whole character), appends "\n" and writes the result; a name the system gave goes
+// in through LoggedSystemName. Returns -1.
 int LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Both return 0; the indent never goes below 0.

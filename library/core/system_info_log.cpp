@@ -81,14 +81,11 @@ void LogCpu() {
   } else {
     LogWrite("ＭＭＸは使えません\n");
   }
-  LogWrite("ＣＰＵベンダ：");
-  for (unsigned int word : vendorWords) {
-    char piece[5] = {};
-    std::memcpy(piece, &word, 4);
-    LogWrite(piece);
-  }
-  LogWrite("\n");
-  if (hasBrand) LogPrintf("ＣＰＵ名：%s", brand);
+  // The processor names itself (a virtual one as its user chose), in no code page of ours.
+  char vendor[sizeof vendorWords + 1] = {};
+  std::memcpy(vendor, vendorWords, sizeof vendorWords);
+  LogPrintf("ＣＰＵベンダ：%s", LoggedSystemName(vendor).c_str());
+  if (hasBrand) LogPrintf("ＣＰＵ名：%s", LoggedSystemName(brand).c_str());
 }
 #else
 void LogCpu() { LogWrite("ＣＰＵＩＤ命令は使えません\n"); }
@@ -100,7 +97,7 @@ void LogSystemInfo() {
   LogWrite("システムの情報を出力します\n");
   LogPrintf("ＭＵライブラリ Ver%s", kLibraryVersion);
   LogWrite("ＯＳ  ");
-  LogPrintf("%s", GetOsVersionText());
+  LogPrintf("%s", LoggedSystemName(GetOsVersionText()).c_str());
   g_directXVersion = kDirectXVersion;
   SetFinestTimerPeriod();
   LogCpu();

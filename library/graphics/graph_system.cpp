@@ -72,7 +72,7 @@ void ReloadGraph(GraphRecord* graph, int slot, HeldPicture* held) {
     FreeGraphImage(&held->image);
     FreeGraphImage(&held->alpha);
     FileSetCurrentDir(graph->directory);
-    const std::string directory = LoggedName(graph->directory);
+    const std::string directory = LoggedSystemName(graph->directory);
     LogPrintf("パス:%s ファイル:%s をロードします", directory.c_str(), graph->fileName);
     held->loaded = LoadGraphImageWithAlpha(graph->fileName, &held->image, &held->alpha, graph->userValue);
     if (held->loaded < 0) LogPrintf("パス:%s ファイル:%s がロードできませんでした", directory.c_str(), graph->fileName);

@@ -14,7 +14,6 @@
 #include "graphics/device_services.h"
 #include "graphics/screen_mode.h"
 #include "graphics/surface_2d.h"
-#include "kernel/code_page.h"
 #include "kernel/files.h"
 #include "kernel/handles.h"
 #include "softrender/clip_rect.h"
@@ -152,8 +151,7 @@ std::string CreateFailure(const char* path, int error) {
   std::string ownerName;
   bool link = false;
   if (error != EEXIST || !FindAnotherUsersFile(path, &owner, &ownerName, &link)) return std::strerror(error);
-  // The system names the user in UTF-8.
-  const std::string owned = ownerName.empty() ? "" : Utf8ToCp932WithDefaultChar(ownerName.c_str()) + "、";
+  const std::string owned = ownerName.empty() ? "" : LoggedSystemName(ownerName.c_str()) + "、";
   return "別のユーザー（" + owned + "uid " + std::to_string(owner) + "）の" + (link ? "リンク" : "ファイル") + "があります";
 }
 

@@ -43,15 +43,16 @@ int SetWindowTitle(const char* text);
 int SetRunWhileInactive(int flag);
 std::uint32_t GetMilliseconds();     // the multimedia timer
 int GetLocalDateTime(int out[6]);    // year, month, day, hour, minute, second
-int WriteLog(const char* text);      // appends to the library's log; always -1, as its failure lines
+int WriteLog(const char* text);      // appends the program's own text to the library's log; always -1
 // Appends a line to the log and, the first time the program reports that line, writes
-// it on standard error: for what the user must hear of though no log be written. Each
-// "%s" of `format` (the only conversion) takes the next argument, a name the file system
-// spells (a path, a user): standard error shows it with its own bytes and the words
-// around it in UTF-8, the log the whole line in Shift-JIS, a path that starts with "/"
-// converted from UTF-8 with "?" for each character Shift-JIS lacks. -1.
+// it on standard error: for what the user must hear of though no log be written.
+// `format` is the program's own text (its own names go in it); each "%s" of it (the only
+// conversion) takes the next argument, a name the system gave (a path, a link's target,
+// a user): standard error shows it with its own bytes and the words around it in UTF-8,
+// the log the whole line in Shift-JIS, the name converted from UTF-8 with "?" for each
+// character Shift-JIS lacks. -1.
 int ReportProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The same for a line of the log alone, of one name.
+// The same for a line of the log alone, of one name the system gave.
 int WriteLogNaming(const char* format, const char* name);
 // Sleeps the calling thread, without the library lock (the pump thread runs meanwhile),
 // until the multimedia timer reads `deadline`: to the first microsecond of that

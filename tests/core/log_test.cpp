@@ -97,17 +97,19 @@ TEST_F(LogFile, GoldenTextWithStampsIndentsCrLfAndShiftJis) {
   EXPECT_EQ(static_cast<unsigned char>(expected[3]), 0x8A);  // "開" as Shift-JIS
 }
 
-// A path in the system's form (UTF-8) reaches the log in Shift-JIS, with "?" for each
-// character Shift-JIS lacks and each byte that is no UTF-8; the program's own names are
-// Shift-JIS already and kept. Standard error shows each with its own bytes, so two paths
-// the log spells alike are two lines there.
+// A name the system gave (UTF-8), a relative path as an absolute one, reaches the log in
+// Shift-JIS, with "?" for each character Shift-JIS lacks and each byte that is no UTF-8;
+// the program's own words are Shift-JIS already and kept, so the whole log reads as
+// Shift-JIS. Standard error shows each name with its own bytes, so two paths the log
+// spells alike are two lines there.
 TEST_F(LogFile, ReportedNamesReachTheLogInShiftJis) {
   const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
   const std::pair<std::string, std::string> names[] = {  // as given, as logged
       {utf8(u8"/ゲーム/josé"), "/ゲーム/jos?"},
       {utf8(u8"/ゲーム/josè"), "/ゲーム/jos?"},
       {"/a\xFF" "b\xE3\x81" "c", "/a?b??c"},
-      {"data\\ゲーム.png", "data\\ゲーム.png"}};
+      {utf8(u8"ñ€ë😀 かな漢字 [1] (c)/SaveData.dat"), "???? かな漢字 [1] (c)/SaveData.dat"},
+      {utf8(u8"/ゲーム/ñ€ë😀 かな漢字 [1] (c)"), "/ゲーム/???? かな漢字 [1] (c)"}};
   testing::internal::CaptureStderr();
   std::string expected;
   for (const auto& [given, logged] : names) {
@@ -116,6 +118,7 @@ TEST_F(LogFile, ReportedNamesReachTheLogInShiftJis) {
   }
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(Contents(), expected);
+  EXPECT_TRUE(StrictlyFromCp932(Contents()).has_value());
   for (const auto& name : names) EXPECT_NE(said.find(name.first + "\n"), std::string::npos) << said;
 }
 

@@ -15,6 +15,7 @@
 #include "../support/call_recorder.h"
 #include "../support/file_limits.h"
 #include "../support/small_disk.h"
+#include "../support/strict_cp932.h"
 #include "core/game_state.h"
 #include "core/replay_files.h"
 #include "core/save_data.h"
@@ -25,18 +26,20 @@
 namespace {
 
 // The log names the file a write meant (through a link, its target) and why it failed,
-// saying so when no temporary file could be made beside it; standard error says it once,
-// with the name's own bytes.
+// saying so when no temporary file could be made beside it, in Shift-JIS throughout;
+// standard error says it once, with the name's own bytes.
 TEST(FailedWrites, ASaveFileThatCannotBeWrittenIsLogged) {
   const std::string noTemporaryFile = "同じフォルダに一時ファイルを作れないため、右記のファイルの書き込みに失敗しました：";
   const std::string failed = "右記のファイルの書き込みに失敗しました：";
-  const std::string gone = reinterpret_cast<const char*>(u8"ゲーム josé/");  // a folder that is not there
+  // A folder that is not there, which a relative link leads into, and as the log names it.
+  const std::string gone = reinterpret_cast<const char*>(u8"ñ€ë😀 かな漢字 [1] (c)/");
+  const std::string goneLogged = "???? かな漢字 [1] (c)/";
   const std::string bracket = reinterpret_cast<const char*>(u8"（");  // as standard error spells it
   // (file, made read-only rather than a link into a folder that is not there, the log line)
   const std::tuple<std::string, bool, std::string> failures[] = {
-      {"SaveData.dat", false, noTemporaryFile + gone + "SaveData.dat（No such file or directory）"},
+      {"SaveData.dat", false, noTemporaryFile + goneLogged + "SaveData.dat（No such file or directory）"},
       {"SaveData.dat", true, failed + "SaveData.dat（Permission denied）"},
-      {"VTReplaydata02.dat", false, noTemporaryFile + gone + "VTReplaydata02.dat（No such file or directory）"}};
+      {"VTReplaydata02.dat", false, noTemporaryFile + goneLogged + "VTReplaydata02.dat（No such file or directory）"}};
   for (const auto& [name, readOnly, line] : failures) {
     GameSession game;
     ASSERT_EQ(game.Start(), 0);
@@ -54,7 +57,9 @@ TEST(FailedWrites, ASaveFileThatCannotBeWrittenIsLogged) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     const std::string meant = readOnly ? name + bracket + "Permission denied" : gone + name + bracket + "No such file";
     EXPECT_NE(said.find(meant), std::string::npos) << said;
-    EXPECT_NE(game.folder().Read("Log.txt").find(line + "\r\n"), std::string::npos) << line;
+    const std::string log = game.folder().Read("Log.txt");
+    EXPECT_NE(log.find(line + "\r\n"), std::string::npos) << line;
+    EXPECT_TRUE(StrictlyFromCp932(log).has_value()) << log;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/strict_cp932.h"
 #include "core/game_state.h"
 #include "core/resource_loaders.h"
 #include "game_session.h"
@@ -25,8 +26,9 @@ TEST(Program, StartsAtTheTitleWritesItsSaveFileAndQuitsOnEscape) {
 
 // The save file is read before the log is opened; what went wrong must still reach it,
 // naming the file that could not be read: through a link, the file the link names,
-// which is kept in its own folder while the new save goes through the link. A link by
-// a path in a folder named in UTF-8 is named in the log's Shift-JIS, "?" for "é".
+// which is kept in its own folder while the new save goes through the link. A link, by
+// a relative or an absolute path, into a folder named in UTF-8 is named in the log's
+// Shift-JIS, "?" for each character it lacks, and the whole log reads as Shift-JIS.
 TEST(Program, KeepsASaveFileItCannotReadAndLogsWhy) {
   struct Unread {
     std::string file, logged;  // from the game's folder, and as the log names it
@@ -34,15 +36,18 @@ TEST(Program, KeepsASaveFileItCannotReadAndLogsWhy) {
     std::string kept, keptLogged;
     bool linkedByPath;  // the save a link to the file by its absolute path, which the log names
   };
-  const std::string elsewhere = reinterpret_cast<const char*>(u8"ゲーム josé");
+  const std::string elsewhere = reinterpret_cast<const char*>(u8"ñ€ë😀 かな漢字 [1] (c)");
+  const std::string elsewhereLogged = "???? かな漢字 [1] (c)";
   for (const Unread& unread :
        {Unread{"SaveData.dat", "SaveData.dat", "（Is a directory）", "SaveData.unreadable.dat", "SaveData.unreadable.dat",
                false},
         Unread{"synced/save.dat", "synced/save.dat", "（Permission denied）", "synced/save.unreadable.dat",
                "synced/save.unreadable.dat", false},
-        Unread{elsewhere + "/save.dat", "ゲーム jos?/save.dat", "（Permission denied）", elsewhere + "/save.unreadable.dat",
-               "ゲーム jos?/save.unreadable.dat", true}}) {
-    SCOPED_TRACE(unread.file);
+        Unread{elsewhere + "/save.dat", elsewhereLogged + "/save.dat", "（Permission denied）",
+               elsewhere + "/save.unreadable.dat", elsewhereLogged + "/save.unreadable.dat", false},
+        Unread{elsewhere + "/save.dat", elsewhereLogged + "/save.dat", "（Permission denied）",
+               elsewhere + "/save.unreadable.dat", elsewhereLogged + "/save.unreadable.dat", true}}) {
+    SCOPED_TRACE(unread.file + (unread.linkedByPath ? " by its path" : ""));
     GameSession game;
     const bool linked = unread.file != "SaveData.dat";
     const std::string path = unread.linkedByPath ? std::filesystem::canonical(game.folder().path()).string() + "/" : "";
@@ -55,6 +60,7 @@ TEST(Program, KeepsASaveFileItCannotReadAndLogsWhy) {
         << log;
     EXPECT_NE(log.find("読み込めなかったファイルを右記の名前で残しました：" + path + unread.keptLogged + "\r\n"),
               std::string::npos);
+    EXPECT_TRUE(StrictlyFromCp932(log).has_value()) << log;
     EXPECT_TRUE(std::filesystem::exists(game.folder().path() / unread.kept));
     EXPECT_EQ(game.folder().Read(unread.file).size(), 360u);
   }
