@@ -2,11 +2,10 @@
 // status it ended with, or Module.onAbort with what stopped it; its threads end with it,
 // so that nothing of this copy writes the user's files after the page has let go.
 //
-// This runtime would not tell of most ends. Main returns into the timer that woke it from
-// its last wait (Asyncify), where its status is dropped; an exit while the runtime is kept
-// alive (by that wait, a pending timer) ends nothing; and an error thrown outside the
+// This runtime would not tell of most ends: main returns into the timer that woke it from
+// its last wait (Asyncify), where its status is dropped; and an error thrown outside the
 // runtime's own calls (a setting up of the page that throws, its data not served, a
-// thread that crashed) leaves the page as it was.
+// thread that crashed, main failing after a wait) leaves the page as it was.
 if (!Module['ENVIRONMENT_IS_PTHREAD']) {
   const tellExit = Module['onExit'] || (() => {});
   const tellAbort = Module['onAbort'] || (() => {});
@@ -36,8 +35,9 @@ if (!Module['ENVIRONMENT_IS_PTHREAD']) {
   addEventListener('unhandledrejection', (event) => stop(event.reason));
 
   // Main that gave way to the page has its status carried to exit here, whatever still
-  // holds the runtime (a timer, a thread): as a process ends when its main returns. A main
-  // that returned at once, or runs on a thread of its own, exits as it returns.
+  // holds the runtime (a timer, a thread), as a process ends when its main returns. A main
+  // that returned before any wait has been through exit already; one on a thread of its
+  // own goes through it as that thread ends.
   Module['postRun'] = [].concat(Module['postRun'] || [], () => {
     if (ABORT || !Asyncify.currData) return;
     Asyncify.whenDone().then((status) => callUserCallback(() => _emscripten_force_exit(status)), stop);
