@@ -1,6 +1,7 @@
 // Starts the game in this page where it can run as on Linux: its threads need the page
 // cross-origin isolated, and one copy at a time holds the browser's lock on the game's
-// name, so two tabs never write one save. Otherwise the page says why, in plain words.
+// name, so two tabs never write one save. Otherwise the page says why, in plain words;
+// and when the game has ended, that it has, letting another tab play.
 'use strict';
 
 const stage = document.getElementById('stage');
@@ -9,6 +10,9 @@ const message = document.getElementById('message');
 const soundPrompt = document.getElementById('sound-prompt');
 const fullScreen = document.getElementById('full-screen');
 const storageNotice = document.getElementById('storage-notice');
+// The game's caption names the tab while it plays.
+const pageTitle = document.title;
+let letTheLockGo = () => {};
 
 // In place of the game: the button has no frame left to show in full screen.
 function say(text) {
@@ -18,6 +22,14 @@ function say(text) {
   soundPrompt.hidden = true;
   fullScreen.hidden = true;
   storageNotice.hidden = true;
+}
+
+// However the game ended (it quit, failed, was stopped by an error or never started): in
+// place of its frame, without its caption, and with its lock let go.
+function gameEnded(text) {
+  say(text);
+  document.title = pageTitle;
+  letTheLockGo();
 }
 
 // Browsers start sound only after a click or a key in the page: the prompt asks for one.
@@ -48,28 +60,32 @@ const storageProblems = {
 
 // Settings a page embedding this one, or a test, gave before it ran are kept. The
 // program's standard error is its log (Log.txt's lines, at the console's ordinary
-// level); when it ends on a failure, its last line says why.
+// level) and what it reports, after its name, as on Linux: when it ends on a failure,
+// its last report says why.
+const kReportMark = 'vantorel: ';
 function startProgram() {
-  let lastLine = '';
+  let lastReport = '';
   window.Module = {
     ...window.Module,
     canvas,
+    thisProgram: 'vantorel',
     print: (text) => console.log(text),
     printErr: (text) => {
       console.log(text);
-      if (text.trim()) lastLine = text.trim();
+      if (text.startsWith(kReportMark)) lastReport = text.slice(kReportMark.length);
     },
     onAbort: (what) => {
       console.error('vantorel: the game stopped with an error:', what);
-      say('The game stopped with an error (' + what + '). Reload the page to play again.');
+      gameEnded('The game stopped with an error (' + what + '). Reload the page to play again.');
     },
     onExit: (status) => {
       if (status === 0) {
-        say('The game has ended. Reload the page to play again.');
+        gameEnded('The game has ended. Reload the page to play again.');
         return;
       }
-      console.error('vantorel: the game ended on a failure:', lastLine);
-      say('The game could not go on, and ended. It said why in its log: "' + lastLine + '"');
+      console.error('vantorel: the game ended on a failure, with status', status + ':', lastReport);
+      const why = lastReport ? 'It said why: "' + lastReport + '"' : 'Its log, in the browser\'s console, says why.';
+      gameEnded('The game could not go on, and ended. ' + why + ' Reload the page to try again.');
     },
     onStorageProblem: (problem) => {
       storageNotice.textContent = problem ? storageProblems[problem] : '';
@@ -79,7 +95,7 @@ function startProgram() {
   promptForSound();
   const program = document.createElement('script');
   program.src = 'vantorel.js';
-  program.onerror = () => say('The game could not be loaded from this host.');
+  program.onerror = () => gameEnded('The game could not be loaded from this host. Reload the page to try again.');
   document.body.appendChild(program);
 }
 
@@ -102,6 +118,6 @@ if (!window.crossOriginIsolated) {
       return undefined;
     }
     startProgram();
-    return new Promise(() => {});  // held for as long as the page is open
+    return new Promise((release) => { letTheLockGo = release; });  // held until the game has ended
   });
 }

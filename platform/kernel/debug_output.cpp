@@ -44,8 +44,16 @@ std::string ToUtf8(const char* text) {
 
 }  // namespace
 
+// In the browser the debugger output is the page's console, which players do not read:
+// the page shows them the report from standard error.
+#ifdef __EMSCRIPTEN__
+constexpr bool kDebugOutputReachesUser = false;
+#else
+constexpr bool kDebugOutputReachesUser = true;
+#endif
+
 void ReportToStandardError(LPCSTR line) {
-  if (line == nullptr || DebugOutputWanted()) return;
+  if (line == nullptr || (kDebugOutputReachesUser && DebugOutputWanted())) return;
   std::size_t length = std::strlen(line);
   while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
   std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, static_cast<int>(length), line);

@@ -1,6 +1,7 @@
 // The page holds the one-copy claim itself: it starts the program only once it holds the
 // browser's lock on the game's name (the Web Locks), which another tab of the same page
-// then cannot take. Here every claim and every window's lock is therefore this copy's.
+// then cannot take until this copy has ended (program_end.js tells the page when). Here
+// every claim and every window's lock is therefore this copy's.
 #include "window/single_instance.h"
 #include "window/window_internal.h"
 

@@ -267,6 +267,20 @@ export const storageHolding = (entries) => async (session, page) => {
 export const kStoredSave = Array.from({ length: 360 }, (_, i) => i % 256);
 // What the page's notice above the game says ('' where it shows none).
 export const notice = (page) => page.$eval('#storage-notice', (element) => (element.hidden ? '' : element.textContent));
+// What the page says in place of the game, once it says anything.
+export async function pageMessage(page) {
+  await page.waitForSelector('#message:not([hidden])', { timeout: 60_000 });
+  return page.$eval('#message', (element) => element.textContent);
+}
+// Once the page's origin holds no lock (the game's is held while a copy plays).
+export const noLockHeld = (page) => page.waitForFunction(async () => (await navigator.locks.query()).held.length === 0,
+                                                        { timeout: 10_000 });
+// For openPage's `beforeLoad`: the host answers that it has no `file` of the page.
+export const hostLacking = (file) => async (session, page) => {
+  await page.setRequestInterception(true);
+  page.on('request', (request) => (new URL(request.url()).pathname === `/${file}`
+    ? request.respond({ status: 404, body: 'not found' }) : request.continue()));
+};
 // The log as the program wrote it.
 export const logText = (page) => page.evaluate((path) => new TextDecoder('shift_jis').decode(Module.FS.readFile(path)),
                                         `${kUserFolder}/Log.txt`);

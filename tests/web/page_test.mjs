@@ -1,19 +1,20 @@
 // The page as a player finds it: a host that does not isolate it, its title and main
 // menu on the device path as on Linux, the screenshot's download, the options saved
-// across a reload with the game's own full screen, and the one-copy rule between tabs.
+// across a reload with the game's own full screen, the one-copy rule between tabs, and
+// the page once the game has ended (by Escape, or a start that failed).
 //   node --test tests/web/
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { test } from 'node:test';
-import { atStart, browser, kUserFolder, openPage, press, saveAfterReload, saveTheOptions, serveAndBrowse,
-         titleAndMenu } from './page.mjs';
+import { atStart, browser, holdAt, hostLacking, kTitleFrame, kUserFolder, noLockHeld, openPage, pageMessage, press,
+         saveAfterReload, saveTheOptions, serveAndBrowse, titleAndMenu } from './page.mjs';
 
 serveAndBrowse();
 
 test('a page the host does not isolate says what the host must send', async () => {
   const page = await openPage(browser.plainUrl);
-  const message = await page.$eval('#message', (element) => (element.hidden ? '' : element.textContent));
+  const message = await pageMessage(page);
   assert.match(message, /Cross-Origin-Opener-Policy: same-origin/);
   assert.match(message, /Cross-Origin-Embedder-Policy: require-corp/);
   for (const hidden of ['#canvas', '#full-screen']) assert.equal(await page.$eval(hidden, (element) => element.hidden), true);
@@ -61,9 +62,54 @@ test('the options saved, full screen among them, come back from the browser\'s s
 
 test('a second tab of the page is refused while the first runs', async () => {
   const second = await openPage(browser.isolatedUrl);
-  await second.waitForSelector('#message:not([hidden])');
-  assert.match(await second.$eval('#message', (element) => element.textContent), /already running in another tab/);
+  assert.match(await pageMessage(second), /already running in another tab/);
   await second.close();
   await page.close();
+});
+
+test('Escape at the title ends the game: the page says so under its own title, and a tab the game refused then plays', async () => {
+  const context = await browser.chromium.createBrowserContext();
+  const first = await openPage(browser.isolatedUrl, atStart(), context);
+  await holdAt(first, kTitleFrame);
+  const second = await openPage(browser.isolatedUrl, atStart(), context);
+  assert.match(await pageMessage(second), /already running in another tab/);
+  assert.match(await first.title(), /FPS/);
+  await first.bringToFront();
+  await first.keyboard.down('Escape');
+  await first.evaluate(() => Module._vantorel_test_hold_at(0));
+  assert.equal(await pageMessage(first), 'The game has ended. Reload the page to play again.');
+  assert.equal(await first.title(), 'Vantorel');
+  await second.bringToFront();
+  await second.reload();
+  await holdAt(second, kTitleFrame);
+  await context.close();
+});
+
+// Starts that fail: the host lacks the game's data, the page's own setting up throws, and
+// the data lacks the title's logo (the game reports it, and ends on a failure).
+const failedStarts = [
+  ['the data not served', /^The game stopped with an error \(Error: Not Found : \S+\/vantorel\.data\)/,
+   { beforeLoad: hostLacking('vantorel.data') }],
+  ['a setting up that throws', /^The game stopped with an error \(Error: no setting up\)/,
+   { testModule: [() => { window.Module = { preRun: [() => { throw new Error('no setting up'); }] }; }] }],
+  ['the logo missing from the data', /^The game could not go on, and ended\. It said why: ".+\/circle\.png.+" Reload/,
+   { testModule: [() => { window.Module = { onRuntimeInitialized: () => Module.FS.unlink(
+     '/usr/share/games/vantorel/image011/circle.png') }; }] }],
+];
+test('a page whose start fails says so under its own title, and lets the lock go', async (t) => {
+  const context = await browser.chromium.createBrowserContext();
+  for (const [name, said, { testModule, beforeLoad }] of failedStarts) {
+    await t.test(name, async () => {
+      const failed = await openPage(browser.isolatedUrl, testModule, context, { beforeLoad });
+      try {
+        assert.match(await pageMessage(failed), said);
+        assert.equal(await failed.title(), 'Vantorel');
+        await noLockHeld(failed);
+      } finally {
+        await failed.close();
+      }
+    });
+  }
+  await context.close();
 });
 
