@@ -93,10 +93,12 @@ run_tests() {
      GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" VANTOREL_TEST_TALLY="$tally" VANTOREL_TEST_RUNS="$runs" \
      tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$test_jobs" "$@") |
     tee -a "$summary" || status=$?
-  # The clone's own path, where it lies under /tmp, is kept for the tests at its place.
+  # The clone's own path, where it lies under /tmp, is kept for the tests at its place
+  # (its name matched as it is: a "[" or "*" in it is no pattern).
   clone=$(realpath "$build")
   kept=${clone#/tmp/}
   [[ $kept == "$clone" ]] && kept="" || kept=${kept%%/*}
+  kept=$(sed 's/[][*?\\]/\\&/g' <<<"$kept")
   left+=$(cd "$temporary" && find tmp run-user -mindepth 1 -maxdepth 1 ! -name "$kept" | tr '\n' ' ')
   rm -rf "$temporary"
 }
