@@ -43,6 +43,8 @@ function(vantorel_unbuildable_folder variable source build)
     endif()
     if(found STREQUAL "\"\n\"")
       set(found "a line break")
+    elseif(found STREQUAL "\"\"\"")
+      set(found "'\"'")
     endif()
     if(NOT found STREQUAL "")
       set(${variable} "CMake cannot build in a folder whose path holds ${found}: the ${which} folder ${folder}"

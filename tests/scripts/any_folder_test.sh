@@ -53,8 +53,8 @@ for file in generated/data.stamp generated/data/image011/circle.png generated/ic
             vantorel.6.gz changelog.gz; do
   [[ -s $made/$file || $file == *.stamp && -e $made/$file ]] || fail "no $file where the build was told to write it"
 done
-again=$(ninja -C "$copy/build" -n -d explain with_private_temporary 2>&1)
-[[ $again != *".o is dirty"* ]] || fail "an object compiled there is out of date at once: $(grep -m3 '[.]o is dirty' <<<"$again")"
+again=$(cmake --build "$copy/build" --target with_private_temporary 2>&1)
+[[ $again != *"Building CXX object"* ]] || fail "an object compiled there is compiled again at once: $again"
 
 # The web libraries' files: a library compiled from a source in that folder (with this
 # machine's compiler), and a pkg-config file installed there, read back as written.
@@ -62,8 +62,9 @@ libraries="$copy/build/web libraries"
 prefix=$libraries/prefix
 mkdir -p "$libraries/src/answer" "$libraries/build" "$prefix/lib/pkgconfig"
 source "$copy/cmake/web_library_files.sh"
+echo '#define ANSWER 42' >"$libraries/src/answer/answer.h"
 echo 'int Answer(void) { return ANSWER; }' >"$libraries/src/answer/the answer.c"
-(cd "$libraries/build" && archive_ninja "lib answer.a" "$libraries/src" cc ar "-DANSWER=42" -- \
+(cd "$libraries/build" && archive_ninja "lib answer.a" "$libraries/src" cc ar -include "$libraries/src/answer/answer.h" -- \
    "$libraries/src/answer/the answer.c" >build.ninja && ninja >"$work/ninja.log" 2>&1) ||
   { cat "$work/ninja.log"; fail "a library's Ninja file in that folder"; }
 [[ $(ar t "$libraries/build/lib answer.a") == "answer_the answer.c.o" ]] || fail "the library holds no object"
