@@ -62,6 +62,9 @@ endif()
 function(vantorel_flags target)
   cmake_parse_arguments(ARG "SJIS;UNINSTRUMENTED" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+  # __FILE__ names a source by its path in the tree: the folders above it never reach a
+  # literal (one compiled to Shift-JIS, which has no letter for many of their names).
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
   # The browser's drawing threads share the program's memory; its vectors are
   # WebAssembly's, which SSE2's intrinsics are written in there; what its C library lacks
   # of Linux's is declared ahead of every source (its path one word with the option,

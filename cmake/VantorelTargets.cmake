@@ -96,7 +96,7 @@ function(vantorel_test_folder name label)
                  ${PROJECT_SOURCE_DIR}/tests/support/private_lock_folders.cpp
                  ${PROJECT_SOURCE_DIR}/tests/support/process_temporary_folder.cpp
                  ${PROJECT_SOURCE_DIR}/tests/support/case_tally.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} build_places GTest::gtest GTest::gtest_main Threads::Threads)
   vantorel_test_code_flags(${name} ${ARG_WHOLE_GAME})
   # A test program starts once a suite or a whole-game test: linked at a fixed address,
   # it has no relocations of its own to apply at each start.

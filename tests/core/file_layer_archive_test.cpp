@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/build_places.h"
 #include "../support/process_temporary_folder.h"
 #include "../support/run_program.h"
 #include "archive_test_support.h"
@@ -314,7 +315,7 @@ TEST_F(ArchiveFileLayerTest, CurrentDirectoryGoesThroughTheTable) {
 
 TEST_F(ArchiveFileLayerTest, ThePackerToolWritesWhatTheLayerReads) {
   std::filesystem::create_directories(scratch_.path() / "data");
-  ASSERT_EQ(RunProgram({MUA_PACK_PATH, "--version", "3", "--compress", "--key", "Tovl8",
+  ASSERT_EQ(RunProgram({build_places::kMuaPack, "--version", "3", "--compress", "--key", "Tovl8",
                         (scratch_.path() / "source/se").string(), (scratch_.path() / "data/se.pop").string()}),
             0);
   for (const MuaMember& member : SampleMembers()) {
@@ -322,7 +323,7 @@ TEST_F(ArchiveFileLayerTest, ThePackerToolWritesWhatTheLayerReads) {
   }
   // Without an archive name it writes FOLDER.pop beside the folder.
   std::filesystem::rename(scratch_.path() / "source/se", scratch_.path() / "data/bgm");
-  ASSERT_EQ(RunProgram({MUA_PACK_PATH, "--fallback-key", (scratch_.path() / "data/bgm").string() + "/"}), 0);
+  ASSERT_EQ(RunProgram({build_places::kMuaPack, "--fallback-key", (scratch_.path() / "data/bgm").string() + "/"}), 0);
   EXPECT_TRUE(std::filesystem::exists(scratch_.path() / "data/bgm.pop"));
 }
 

@@ -5,9 +5,9 @@
 # (its own configured tree) is: it compiles the same sources as BUILD, and every source
 # of the game, its library and its tools; its commands that carry paths (the data, the
 # icons and the texts to install, the data drawn by BUILD's generator) write where they
-# are told; an object compiled there is up to date at the next build; and the web
-# libraries' build writes paths that Ninja, the shell, sed and pkg-config read back as
-# they are.
+# are told; an object compiled there is up to date at the next build; the web libraries'
+# build writes paths that Ninja, the shell, sed and pkg-config read back as they are; and
+# the browser build's CP932 launcher compiles a source there.
 set -uo pipefail
 root=$1 build=$2
 work=$(mktemp -d)
@@ -82,4 +82,10 @@ fill_in "$work/answer.pc.in" "$prefix/lib/pkgconfig/answer.pc"
 quote_prefix_in_pkg_config_files
 flags=$(PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig pkg-config --cflags --libs answer | xargs printf '%s\n')
 [[ $flags == "-I$prefix/include"$'\n'"-L$prefix/lib"$'\n'-lanswer ]] || fail "pkg-config reads: $flags"
+# The browser build's compiler launcher writes a source's narrow literals in CP932 (語 in
+# 8C EA) and leaves the paths the preprocessor names the source by as they are.
+echo 'extern const char kWord[] = "語";' >"$libraries/src/word.cpp"
+"$build/tools/cp932_literals" c++ -c "$libraries/src/word.cpp" -o "$libraries/word.o" ||
+  fail "the CP932 launcher on a source in that folder"
+LC_ALL=C grep -q $'\x8c\xea' "$libraries/word.o" || fail "the CP932 launcher wrote no 語 in CP932"
 echo ok
