@@ -53,6 +53,8 @@ for file in generated/data.stamp generated/data/image011/circle.png generated/ic
             vantorel.6.gz changelog.gz; do
   [[ -s $made/$file || $file == *.stamp && -e $made/$file ]] || fail "no $file where the build was told to write it"
 done
+# The package has its target there too (CMake makes none of its own below a "$").
+ninja -C "$copy/build" -t query package >/dev/null 2>&1 || fail "no package target below that folder"
 again=$(cmake --build "$copy/build" --target with_private_temporary 2>&1)
 [[ $again != *"Building CXX object"* ]] || fail "an object compiled there is compiled again at once: $again"
 
