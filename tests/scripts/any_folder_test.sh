@@ -5,9 +5,10 @@
 # (its own configured tree) is: it compiles the same sources as BUILD, and every source
 # of the game, its library and its tools; its commands that carry paths (the data, the
 # icons and the texts to install, the data drawn by BUILD's generator) write where they
-# are told; an object compiled there is up to date at the next build; the web libraries'
-# build writes paths that Ninja, the shell, sed and pkg-config read back as they are; and
-# the browser build's CP932 launcher compiles a source there.
+# are told; an object compiled there is up to date at the next build; the package has its
+# target; the removal of an install there takes what it listed; the web libraries' build
+# writes paths that Ninja, the shell, sed and pkg-config read back as they are; and the
+# browser build's CP932 launcher compiles a source there.
 set -uo pipefail
 root=$1 build=$2
 work=$(mktemp -d)
@@ -57,6 +58,15 @@ done
 ninja -C "$copy/build" -t query package >/dev/null 2>&1 || fail "no package target below that folder"
 again=$(cmake --build "$copy/build" --target with_private_temporary 2>&1)
 [[ $again != *"Building CXX object"* ]] || fail "an object compiled there is compiled again at once: $again"
+
+# The removal of an install into a folder so named takes each file the install listed
+# and the folders that leaves empty, and nothing else.
+installed=$(dirname "$copy")/prefix
+mkdir -p "$installed/bin" "$installed/share/games/vantorel"
+touch "$installed/bin/vantorel" "$installed/share/games/vantorel/a picture.png"
+printf '%s\n' "$installed/bin/vantorel" "$installed/share/games/vantorel/a picture.png" >"$copy/build/install_manifest.txt"
+timeout 60 cmake -P "$copy/build/uninstall.cmake" >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "the removal"; }
+[[ -d $installed && -z $(ls -A "$installed") ]] || fail "the removal left: $(cd "$installed" && find . -mindepth 1)"
 
 # The web libraries' files: a library compiled from a source in that folder (with this
 # machine's compiler), and a pkg-config file installed there, read back as written.
