@@ -144,9 +144,12 @@ cmake_configure() {
 }
 
 # Configures, builds and installs the CMake project of library $1 with options $2...
+# (installed by cmake --install: CMake makes no install target in a build folder whose
+# path holds a "$").
 cmake_library() {
   cmake_configure "$@"
-  ninja -C "$top/build/$1" -j "$jobs" install
+  ninja -C "$top/build/$1" -j "$jobs"
+  cmake --install "$top/build/$1"
 }
 
 # Compiles C sources with flags into the static library ARCHIVE in the current folder,
