@@ -51,6 +51,12 @@ jobs=$(nproc)
 
 rm -rf "$prefix" "$top/build" "$top/src" "$top/logs"
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig" "$top/build" "$top/src" "$top/logs" "$top/downloads"
+# The CMake-built libraries' own build rules break on some folder names (libpng's on a
+# "(" or a "$"): they are configured and built through a link of a plain name to DIR,
+# for as long as the script runs. They are installed into the prefix by its own path.
+plain=$(mktemp -d)
+ln -s "$top" "$plain/libraries"
+trap 'rm -rf "$plain"' EXIT
 
 # The sources: only the upstream tarballs, of any Debian revision of the pinned upstream
 # version that the archive holds, the newest first. apt-get fails on a signature or a
@@ -137,19 +143,17 @@ EOF
 cmake_configure() {
   local name=$1
   shift
-  cmake -S "$top/src/$name" -B "$top/build/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/build/toolchain.cmake" \
+  cmake -S "$plain/libraries/src/$name" -B "$plain/libraries/build/$name" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$plain/libraries/build/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-pthread -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS=-pthread -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
 }
 
 # Configures, builds and installs the CMake project of library $1 with options $2...
-# (installed by cmake --install: CMake makes no install target in a build folder whose
-# path holds a "$").
 cmake_library() {
   cmake_configure "$@"
-  ninja -C "$top/build/$1" -j "$jobs"
-  cmake --install "$top/build/$1"
+  ninja -C "$plain/libraries/build/$1" -j "$jobs" install
 }
 
 # Compiles C sources with flags into the static library ARCHIVE in the current folder,
@@ -321,7 +325,7 @@ build_benchmark() {
 build_jpeg() {
   local src=$top/src/jpeg
   cmake_configure jpeg -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
-  cd "$top/build/jpeg"
+  cd "$plain/libraries/build/jpeg"
   ninja -j "$jobs" jpeg-static
   cp libjpeg.a "$prefix/lib/"
   cp jconfig.h "$src/jerror.h" "$src/jmorecfg.h" "$src/jpeglib.h" "$prefix/include/"
@@ -345,7 +349,7 @@ stop_builds() {
   local pid
   for pid in "${!pids[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
 }
-trap stop_builds EXIT
+trap 'stop_builds; rm -rf "$plain"' EXIT
 pending=("${libraries[@]}")
 while ((${#pending[@]} + ${#pids[@]})); do
   waiting=()
