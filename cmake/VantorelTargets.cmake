@@ -147,3 +147,12 @@ function(vantorel_draw_game_data folder comment)
     DEPENDS ${make_game_data}
     COMMENT "${comment}" VERBATIM)
 endfunction()
+
+# PATH as a link option names it: relative to the build folder, where Ninja runs the
+# link. CMake writes a "$" in a link option wrongly for Ninja (escaped for Make too), and
+# the folders above the tree are the ones whose names the project does not choose.
+#   vantorel_link_path(variable path)
+function(vantorel_link_path variable path)
+  file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${path})
+  set(${variable} ${relative} PARENT_SCOPE)
+endfunction()
