@@ -131,7 +131,8 @@ bool IsDependencyOption(const std::string& argument) {
 // Options for the preprocessor alone: the preprocessed source's compile has no use for
 // them. 1 where the value is attached, 2 where it is the next argument, 0 for others.
 int PreprocessorOptionLength(const std::string& argument) {
-  for (const char* option : {"-I", "-D", "-U", "-isystem", "-iquote", "-include", "-finput-charset=", "-fmacro-prefix-map="}) {
+  for (const char* option :
+       {"-I", "-D", "-U", "-isystem", "-iquote", "-include", "-finput-charset=", "-fmacro-prefix-map="}) {
     if (argument.starts_with(option)) return argument.size() > std::strlen(option) || option[1] == 'f' ? 1 : 2;
   }
   return 0;

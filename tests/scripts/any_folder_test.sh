@@ -40,7 +40,8 @@ compiled() {
 expected=$(compiled "$root" "$build")
 [[ $expected == *TREE/platform/* ]] || fail "no platform source compiled in $build"
 found=$(compiled "$copy" "$copy/build")
-[[ $found == "$expected" ]] || fail "the sources compiled below that folder differ: $(diff <(echo "$expected") <(echo "$found"))"
+[[ $found == "$expected" ]] ||
+  fail "the sources compiled below that folder differ: $(diff <(echo "$expected") <(echo "$found"))"
 # Every source of the game, its library and its tools is compiled (but the browser's
 # own): a pattern or a filter wrong in every folder fails too.
 missing=$(cd "$copy" && find platform library game tools -name '*.cpp' ! -path 'platform/web/*' | sed 's|^|TREE/|' |
@@ -63,9 +64,11 @@ again=$(cmake --build "$copy/build" --target with_private_temporary 2>&1)
 # and the folders that leaves empty, and nothing else.
 installed=$(dirname "$copy")/prefix
 mkdir -p "$installed/bin" "$installed/share/games/vantorel"
-touch "$installed/bin/vantorel" "$installed/share/games/vantorel/a picture.png"
-printf '%s\n' "$installed/bin/vantorel" "$installed/share/games/vantorel/a picture.png" >"$copy/build/install_manifest.txt"
-timeout 60 cmake -P "$copy/build/uninstall.cmake" >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "the removal"; }
+files=("$installed/bin/vantorel" "$installed/share/games/vantorel/a picture.png")
+touch "${files[@]}"
+printf '%s\n' "${files[@]}" >"$copy/build/install_manifest.txt"
+timeout 60 cmake -P "$copy/build/uninstall.cmake" >"$work/uninstall.log" 2>&1 ||
+  { cat "$work/uninstall.log"; fail "the removal"; }
 [[ -d $installed && -z $(ls -A "$installed") ]] || fail "the removal left: $(cd "$installed" && find . -mindepth 1)"
 
 # The web libraries' files: a library compiled from a source in that folder (with this
@@ -76,8 +79,9 @@ mkdir -p "$libraries/src/answer" "$libraries/build" "$prefix/lib/pkgconfig"
 source "$copy/cmake/web_library_files.sh"
 echo '#define ANSWER 42' >"$libraries/src/answer/answer.h"
 echo 'int Answer(void) { return ANSWER; }' >"$libraries/src/answer/the answer.c"
-(cd "$libraries/build" && archive_ninja "lib answer.a" "$libraries/src" cc ar -include "$libraries/src/answer/answer.h" -- \
-   "$libraries/src/answer/the answer.c" >build.ninja && ninja >"$work/ninja.log" 2>&1) ||
+(cd "$libraries/build" &&
+   archive_ninja "lib answer.a" "$libraries/src" cc ar -include "$libraries/src/answer/answer.h" -- \
+     "$libraries/src/answer/the answer.c" >build.ninja && ninja >"$work/ninja.log" 2>&1) ||
   { cat "$work/ninja.log"; fail "a library's Ninja file in that folder"; }
 [[ $(ar t "$libraries/build/lib answer.a") == "answer_the answer.c.o" ]] || fail "the library holds no object"
 cat >"$work/answer.pc.in" <<'TEMPLATE'
