@@ -25,11 +25,11 @@ cmake -S "$copy" -B "$copy/build" -G Ninja "${options[@]}" -DVANTOREL_HOST_BUILD
 # compiled TREE BUILD_FOLDER: every source the build compiles, and each that its unity
 # units include, by its path in the tree or in the build folder.
 compiled() {
-  local line
-  {
-    sed -n 's/^  "file": "\(.*\)",*$/\1/p' "$2/compile_commands.json"
-    find "$2" -path '*/Unity/unity_*.cxx' -exec sed -n 's/^#include "\(.*\)"$/\1/p' {} +
-  } | while IFS= read -r line; do
+  local file line
+  sed -n 's/^  "file": "\(.*\)",*$/\1/p' "$2/compile_commands.json" | while IFS= read -r file; do
+    echo "$file"
+    [[ $file != */Unity/unity_*.cxx ]] || sed -n 's/^#include "\(.*\)"$/\1/p' "$file"
+  done | while IFS= read -r line; do
     case $line in
       "$2"/*) echo "BUILD/${line#"$2/"}" ;;
       "$1"/*) echo "TREE/${line#"$1/"}" ;;

@@ -44,8 +44,8 @@ function on(f, side, name,    i) {
   return 0
 }
 function takes(f, name) { return on(f, 1, name) && !on(f, 2, name) }
-# ctest -N -V: a test is its command line (the program's path as it is, whatever its
-# folders' names, then each argument quoted), its environment, then its name.
+# ctest -N -V: a test is its command line (the path of the program as it is, whatever
+# the names of its folders, then each argument quoted), its environment, then its name.
 FILENAME == ARGV[1] {
   if (match($0, /^[0-9]+: Test command: /)) {
     command = substr($0, RLENGTH + 1)
