@@ -36,6 +36,19 @@ if(NOT EMSCRIPTEN)
   # sanitizers, and a frame costs the same with them.
   list(APPEND VANTOREL_HARDENING_COMPILE -D_GLIBCXX_ASSERTIONS)
 endif()
+# Ninja 1.11 splits a path in a dependency file at a "'", "&", "*", "?", "^", "`", "<" or
+# ">", which no escape keeps whole: where the tree's or the build's path holds one, every
+# object would be out of date at every build. There each compile is launched through
+# relative_depfile.sh, which names the tree's files in its dependency file relative to
+# the build. A launcher a target sets for itself comes after this one.
+set(VANTOREL_COMPILER_LAUNCHER)
+if("${CMAKE_SOURCE_DIR}${CMAKE_BINARY_DIR}" MATCHES "['&*?^`<>\t]")
+  set(VANTOREL_COMPILER_LAUNCHER bash ${PROJECT_SOURCE_DIR}/cmake/relative_depfile.sh ${CMAKE_BINARY_DIR}
+      ${CMAKE_SOURCE_DIR})
+  list(PREPEND CMAKE_C_COMPILER_LAUNCHER ${VANTOREL_COMPILER_LAUNCHER})
+  list(PREPEND CMAKE_CXX_COMPILER_LAUNCHER ${VANTOREL_COMPILER_LAUNCHER})
+endif()
+
 set(VANTOREL_INSTRUMENTED FALSE)
 if(VANTOREL_SANITIZE OR VANTOREL_FUZZ)
   set(VANTOREL_INSTRUMENTED TRUE)
@@ -49,12 +62,16 @@ endif()
 function(vantorel_flags target)
   cmake_parse_arguments(ARG "SJIS;UNINSTRUMENTED" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+  # __FILE__ names a source by its path in the tree: the folders above it never reach a
+  # literal (one compiled to Shift-JIS, which has no letter for many of their names).
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
   # The browser's drawing threads share the program's memory; its vectors are
   # WebAssembly's, which SSE2's intrinsics are written in there; what its C library lacks
-  # of Linux's is declared ahead of every source.
+  # of Linux's is declared ahead of every source (its path one word with the option,
+  # whatever the folders' names).
   if(EMSCRIPTEN)
     target_compile_options(${target} PRIVATE -pthread -msimd128 -msse2
-                           "SHELL:-include ${PROJECT_SOURCE_DIR}/platform/web/posix_compat.h")
+                           -include${PROJECT_SOURCE_DIR}/platform/web/posix_compat.h)
     target_link_options(${target} PRIVATE -pthread)
   endif()
   if(NOT VANTOREL_INSTRUMENTED OR ARG_UNINSTRUMENTED)
@@ -70,7 +87,8 @@ function(vantorel_flags target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -fexec-charset=CP932)
     elseif(EMSCRIPTEN)
-      set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER ${VANTOREL_HOST_BUILD}/tools/cp932_literals)
+      set(launcher ${VANTOREL_COMPILER_LAUNCHER} ${VANTOREL_HOST_BUILD}/tools/cp932_literals)
+      set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     elseif(NOT VANTOREL_FUZZ)
       message(FATAL_ERROR "Shift-JIS literals need g++ (-fexec-charset=CP932)")
     endif()

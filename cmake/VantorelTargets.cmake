@@ -15,7 +15,7 @@ endfunction()
 #   vantorel_folder_library(name SJIS? INCLUDE dir... LINK target...)
 function(vantorel_folder_library name)
   cmake_parse_arguments(ARG "SJIS" "" "INCLUDE;LINK" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  vantorel_glob(sources *.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     set(scope PUBLIC)
@@ -59,7 +59,8 @@ function(vantorel_test_code_flags target whole_game)
     # Their objects are the same in every build folder: where the builds are given one
     # compiler cache, the second build takes them from the first.
     if(VANTOREL_WHOLE_GAME_LAUNCHER)
-      set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${VANTOREL_WHOLE_GAME_LAUNCHER}")
+      set(launcher ${VANTOREL_COMPILER_LAUNCHER} ${VANTOREL_WHOLE_GAME_LAUNCHER})
+      set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     endif()
   else()
     target_compile_options(${target} PRIVATE -O0)
@@ -84,7 +85,7 @@ endfunction()
 # runs, each test registered on its own (long enough to run side by side).
 function(vantorel_test_folder name label)
   cmake_parse_arguments(ARG "WHOLE_GAME" "" "LINK;HARNESS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  vantorel_glob(sources *.cpp)
   if(NOT sources)
     return()
   endif()
@@ -95,7 +96,7 @@ function(vantorel_test_folder name label)
                  ${PROJECT_SOURCE_DIR}/tests/support/private_lock_folders.cpp
                  ${PROJECT_SOURCE_DIR}/tests/support/process_temporary_folder.cpp
                  ${PROJECT_SOURCE_DIR}/tests/support/case_tally.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} build_places GTest::gtest GTest::gtest_main Threads::Threads)
   vantorel_test_code_flags(${name} ${ARG_WHOLE_GAME})
   # A test program starts once a suite or a whole-game test: linked at a fixed address,
   # it has no relocations of its own to apply at each start.
@@ -121,4 +122,37 @@ function(vantorel_test_folder name label)
   file(WRITE ${include_shards} "if(EXISTS \"${shards}\")\n  include(\"${shards}\")\nelse()\n"
        "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_shards})
+endfunction()
+
+# The program of a tool of tools/ that a build runs to make its files: its own, or that of
+# the build VANTOREL_HOST_BUILD names.
+#   vantorel_host_tool(variable tool)
+function(vantorel_host_tool variable tool)
+  if(VANTOREL_HOST_BUILD)
+    set(${variable} ${VANTOREL_HOST_BUILD}/tools/${tool} PARENT_SCOPE)
+  else()
+    set(${variable} ${tool} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The command that has the data generator draw the game's data into FOLDER/data, again
+# whenever the generator changes (FOLDER/data.stamp says when it last did).
+#   vantorel_draw_game_data(folder comment)
+function(vantorel_draw_game_data folder comment)
+  vantorel_host_tool(make_game_data make_game_data)
+  add_custom_command(OUTPUT ${folder}/data.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}/data
+    COMMAND ${make_game_data} ${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${folder}/data.stamp
+    DEPENDS ${make_game_data}
+    COMMENT "${comment}" VERBATIM)
+endfunction()
+
+# PATH as a link option names it: relative to the build folder, where Ninja runs the
+# link. CMake writes a "$" in a link option wrongly for Ninja (escaped for Make too), and
+# the folders above the tree are the ones whose names the project does not choose.
+#   vantorel_link_path(variable path)
+function(vantorel_link_path variable path)
+  file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${path})
+  set(${variable} ${relative} PARENT_SCOPE)
 endfunction()

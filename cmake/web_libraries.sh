@@ -8,6 +8,7 @@
 # with a log for each library in DIR/logs. A prefix that this same script built is
 # reused as it is.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/web_library_files.sh"
 
 # Each library: its name here, Debian's source package, the upstream version it is
 # pinned to, and the libraries it is built against. The longest builds come first.
@@ -33,7 +34,7 @@ top=$(cd "$1" && pwd)
 prefix=$top/prefix
 stamp=$prefix/web_libraries.stamp
 wanted_stamp="$(printf '%s\n' "${libraries[@]}")
-script $(sha256sum <"${BASH_SOURCE[0]}" | cut -d' ' -f1)"
+script $(cat "${BASH_SOURCE[0]}" "$(dirname "${BASH_SOURCE[0]}")/web_library_files.sh" | sha256sum | cut -d' ' -f1)"
 if [[ -f $stamp && $(<"$stamp") == "$wanted_stamp" ]]; then
   echo "web_libraries: reusing the libraries in $prefix"
   exit 0
@@ -50,17 +51,30 @@ jobs=$(nproc)
 
 rm -rf "$prefix" "$top/build" "$top/src" "$top/logs"
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig" "$top/build" "$top/src" "$top/logs" "$top/downloads"
+# The CMake-built libraries' own build rules break on some folder names (libpng's on a
+# "(" or a "$"): they are configured and built through a link of a plain name to DIR,
+# for as long as the script runs. They are installed into the prefix by its own path.
+plain=$(mktemp -d)
+ln -s "$top" "$plain/libraries"
+trap 'rm -rf "$plain"' EXIT
 
 # The sources: only the upstream tarballs, of any Debian revision of the pinned upstream
 # version that the archive holds, the newest first. apt-get fails on a signature or a
 # Debian diff that the archive lacks even when the tarball arrived, so the tarballs
 # themselves tell; a revision whose tarball does not come (a security archive's copy
 # missing, say) gives way to the next.
+# The upstream tarball of package $1 at upstream version $2 that is downloaded, if any
+# (the folder's name taken as it is, not as a pattern).
+downloaded_tarball() {
+  local found
+  found=$(shopt -s nullglob; printf '%s\n' "$top/downloads/$1_$2".orig.tar.*[^c])
+  printf '%s' "${found%%$'\n'*}"
+}
 declare -A candidates=() pinned=()
 for entry in "${libraries[@]}"; do
   read -r name package upstream _ <<<"$entry"
   pinned[$package]=$upstream
-  compgen -G "$top/downloads/${package}_$upstream.orig.tar.*[^c]" >/dev/null && continue
+  [[ -z $(downloaded_tarball "$package" "$upstream") ]] || continue
   offered=$(apt-cache showsrc --only-source "$package" 2>/dev/null | sed -n 's/^Version: //p' | sort -Vru)
   if [[ -z $offered ]]; then
     echo "web_libraries: apt knows no source of $package; a deb-src line for the Debian archive is needed" \
@@ -89,7 +103,7 @@ while ((${#candidates[@]})); do
     >>"$top/logs/downloads.log" 2>&1 || true
   for package in "${!candidates[@]}"; do
     if [[ -z ${candidates[$package]} ]] ||
-       compgen -G "$top/downloads/${package}_${pinned[$package]}.orig.tar.*[^c]" >/dev/null; then
+       [[ -n $(downloaded_tarball "$package" "${pinned[$package]}") ]]; then
       unset "candidates[$package]"
     fi
   done
@@ -97,7 +111,7 @@ done
 declare -A tarballs=()
 for entry in "${libraries[@]}"; do
   read -r name package upstream _ <<<"$entry"
-  tarballs[$name]=$(compgen -G "$top/downloads/${package}_$upstream.orig.tar.*[^c]" || true)
+  tarballs[$name]=$(downloaded_tarball "$package" "$upstream")
   if [[ -z ${tarballs[$name]} ]]; then
     echo "web_libraries: the source of $package did not come; the end of apt-get's output:" >&2
     tail -n 5 "$top/logs/downloads.log" >&2
@@ -129,7 +143,8 @@ EOF
 cmake_configure() {
   local name=$1
   shift
-  cmake -S "$top/src/$name" -B "$top/build/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/build/toolchain.cmake" \
+  cmake -S "$plain/libraries/src/$name" -B "$plain/libraries/build/$name" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$plain/libraries/build/toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-pthread -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS=-pthread -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
@@ -138,41 +153,19 @@ cmake_configure() {
 # Configures, builds and installs the CMake project of library $1 with options $2...
 cmake_library() {
   cmake_configure "$@"
-  ninja -C "$top/build/$1" -j "$jobs" install
+  ninja -C "$plain/libraries/build/$1" -j "$jobs" install
 }
 
-# Compiles C sources $3... with flags $2 into the static library $1 in the current
-# folder, with the options of the CMake projects' release builds. It builds the
-# libraries whose configure scripts take minutes under Emscripten, each check a full
-# compile and link: their sources are listed below, and the few answers they need given.
+# Compiles C sources with flags into the static library ARCHIVE in the current folder,
+# with the options of the CMake projects' release builds:
+#   compile_archive ARCHIVE FLAG... -- SOURCE...
+# It builds the libraries whose configure scripts take minutes under Emscripten, each
+# check a full compile and link: their sources are listed below, and the few answers they
+# need given.
 compile_archive() {
-  local archive=$1 flags=$2 source object objects=()
-  shift 2
-  {
-    printf 'rule cc\n  command = %s %s -O2 -DNDEBUG %s -MD -MF $out.d -c $in -o $out\n  depfile = $out.d\n' \
-      "$compiler" "$compiler_flags" "$flags"
-    printf 'rule ar\n  command = rm -f $out && emar rcs $out $in\n'
-    for source; do
-      object=${source#"$top/src/"}
-      object=${object//\//_}.o
-      objects+=("$object")
-      printf 'build %s: cc %s\n' "$object" "$source"
-    done
-    printf 'build %s: ar %s\n' "$archive" "${objects[*]}"
-  } >build.ninja
+  archive_ninja "$1" "$top/src" "$compiler $compiler_flags -O2 -DNDEBUG" emar "${@:2}" >build.ninja
   ninja -j "$jobs"
-  cp "$archive" "$prefix/lib/"
-}
-
-# Writes template $1 to $2 with its @NAME@ placeholders filled: the install folders,
-# NAME=VALUE pairs $3..., and the rest left empty.
-fill_in() {
-  local template=$1 output=$2 pair expressions=()
-  shift 2
-  for pair in "prefix=$prefix" "exec_prefix=\${prefix}" "libdir=\${prefix}/lib" "includedir=\${prefix}/include" "$@"; do
-    expressions+=(-e "s|@${pair%%=*}@|${pair#*=}|g")
-  done
-  sed -E "${expressions[@]}" -e 's|@[A-Za-z0-9_]+@||g' "$template" >"$output"
+  cp "$1" "$prefix/lib/"
 }
 
 # SDL's own header for this target (SDL_config_emscripten.h) holds its answers; beside
@@ -190,8 +183,8 @@ build_sdl2() {
     sources+=("$PWD/$folder"/*.c)
   done
   cd "$top/build/sdl2"
-  compile_archive libSDL2.a "-fno-strict-aliasing -I$src/include -idirafter $src/src/video/khronos \
-    -DSDL_VIDEO_DRIVER_DUMMY=1 -DSDL_JOYSTICK_VIRTUAL=1" "${sources[@]}"
+  compile_archive libSDL2.a -fno-strict-aliasing "-I$src/include" -idirafter "$src/src/video/khronos" \
+    -DSDL_VIDEO_DRIVER_DUMMY=1 -DSDL_JOYSTICK_VIRTUAL=1 -- "${sources[@]}"
   mkdir "$prefix/include/SDL2"
   cp "$src"/include/*.h "$prefix/include/SDL2/"
   fill_in "$src/sdl2.pc.in" "$prefix/lib/pkgconfig/sdl2.pc" "SDL_VERSION=$version" SDL_LIBS=-lSDL2
@@ -203,7 +196,7 @@ build_zlib() {
   local src=$top/src/zlib
   cd "$top/build/zlib"
   sed -E 's/^#ifdef HAVE_(UNISTD|STDARG)_H(.*) may be/#if 1\2 was/' "$src/zconf.h" >zconf.h
-  compile_archive libz.a "-include $PWD/zconf.h" "$src"/*.c
+  compile_archive libz.a -include "$PWD/zconf.h" -- "$src"/*.c
   cp "$src/zlib.h" zconf.h "$prefix/include/"
   fill_in "$src/zlib.pc.in" "$prefix/lib/pkgconfig/zlib.pc" "VERSION=$version" "sharedlibdir=\${libdir}"
 }
@@ -215,7 +208,7 @@ build_ogg() {
   mkdir -p include/ogg "$prefix/include/ogg"
   fill_in "$src/include/ogg/config_types.h.in" include/ogg/config_types.h INCLUDE_INTTYPES_H=1 INCLUDE_STDINT_H=1 \
     INCLUDE_SYS_TYPES_H=1 SIZE16=int16_t USIZE16=uint16_t SIZE32=int32_t USIZE32=uint32_t SIZE64=int64_t USIZE64=uint64_t
-  compile_archive libogg.a "-I$PWD/include -I$src/include" "$src/src/bitwise.c" "$src/src/framing.c"
+  compile_archive libogg.a "-I$PWD/include" "-I$src/include" -- "$src/src/bitwise.c" "$src/src/framing.c"
   cp include/ogg/config_types.h "$src/include/ogg/ogg.h" "$src/include/ogg/os_types.h" "$prefix/include/ogg/"
   fill_in "$src/ogg.pc.in" "$prefix/lib/pkgconfig/ogg.pc" "VERSION=$version"
 }
@@ -268,9 +261,9 @@ EOF
               libmpg123 ntom optimize parse readers stringbuf synth synth_8bit synth_real synth_s32 tabinit; do
     sources+=("$src/src/libmpg123/$file.c")
   done
-  compile_archive libmpg123.a "-DOPT_GENERIC -DREAL_IS_FLOAT -fomit-frame-pointer -finline-functions -ffast-math \
-    -I$PWD -I$src/src -I$src/src/compat -I$src/src/libmpg123" \
-    "${sources[@]}" "$src/src/compat/compat.c" "$src/src/compat/compat_str.c"
+  compile_archive libmpg123.a -DOPT_GENERIC -DREAL_IS_FLOAT -fomit-frame-pointer -finline-functions -ffast-math \
+    "-I$PWD" "-I$src/src" "-I$src/src/compat" "-I$src/src/libmpg123" \
+    -- "${sources[@]}" "$src/src/compat/compat.c" "$src/src/compat/compat_str.c"
   cp mpg123.h "$src/src/libmpg123/fmt123.h" "$prefix/include/"
   fill_in "$src/libmpg123.pc.in" "$prefix/lib/pkgconfig/libmpg123.pc" "PACKAGE_VERSION=$version"
 }
@@ -292,9 +285,10 @@ EOF
     "PIXMAN_VERSION_MAJOR=$(cut -d. -f1 <<<"$version")" "PIXMAN_VERSION_MINOR=$(cut -d. -f2 <<<"$version")" \
     "PIXMAN_VERSION_MICRO=$(cut -d. -f3 <<<"$version")"
   # The list of sources is pixman's own, from the file its Makefile includes.
-  mapfile -t sources < <(sed -n '/^libpixman_sources =/,/NULL/s|^\t\([a-z0-9-]*\.c\).*|'"$src"'/pixman/\1|p' \
+  mapfile -t sources < <(sed -n '/^libpixman_sources =/,/NULL/s|^\t\([a-z0-9-]*\.c\).*|\1|p' \
     "$src/pixman/Makefile.sources")
-  compile_archive libpixman-1.a "-DHAVE_CONFIG_H -fno-strict-aliasing -fvisibility=hidden -I$PWD" "${sources[@]}"
+  compile_archive libpixman-1.a -DHAVE_CONFIG_H -fno-strict-aliasing -fvisibility=hidden "-I$PWD" \
+    -- "${sources[@]/#/"$src/pixman/"}"
   mkdir "$prefix/include/pixman-1"
   cp "$src/pixman/pixman.h" pixman-version.h "$prefix/include/pixman-1/"
   fill_in "$src/pixman-1.pc.in" "$prefix/lib/pkgconfig/pixman-1.pc" "PACKAGE_VERSION=$version"
@@ -331,7 +325,7 @@ build_benchmark() {
 build_jpeg() {
   local src=$top/src/jpeg
   cmake_configure jpeg -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
-  cd "$top/build/jpeg"
+  cd "$plain/libraries/build/jpeg"
   ninja -j "$jobs" jpeg-static
   cp libjpeg.a "$prefix/lib/"
   cp jconfig.h "$src/jerror.h" "$src/jmorecfg.h" "$src/jpeglib.h" "$prefix/include/"
@@ -355,7 +349,7 @@ stop_builds() {
   local pid
   for pid in "${!pids[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
 }
-trap stop_builds EXIT
+trap 'stop_builds; rm -rf "$plain"' EXIT
 pending=("${libraries[@]}")
 while ((${#pending[@]} + ${#pids[@]})); do
   waiting=()
@@ -382,5 +376,6 @@ while ((${#pending[@]} + ${#pids[@]})); do
   fi
   built[$name]=1
 done
+quote_prefix_in_pkg_config_files
 echo "web_libraries: all built in $SECONDS s, the download included"
 echo "$wanted_stamp" >"$stamp"

@@ -19,9 +19,14 @@ installing=$(mktemp)
 
 # The whole-game test program's own code compiles alike in both builds (the sanitizers
 # watch the game and library it drives): one compiler cache serves both, and the
-# sanitizer build, whose last units these are, takes them from the normal build.
-whole_game_cache="-DVANTOREL_WHOLE_GAME_LAUNCHER=env;CCACHE_DIR=$root/build-objects;CCACHE_BASEDIR=$root"
-whole_game_cache+=";CCACHE_NOHASHDIR=1;CCACHE_DEPEND=1;CCACHE_MAXSIZE=1G;ccache"
+# sanitizer build, whose last units these are, takes them from the normal build. ccache
+# reads a "$" in its settings as a variable's, with no escape for one: below a folder
+# whose path holds a "$", each build compiles them itself.
+whole_game_cache="-DVANTOREL_WHOLE_GAME_LAUNCHER="
+if [[ $root != *'$'* ]]; then
+  whole_game_cache+="env;CCACHE_DIR=$root/build-objects;CCACHE_BASEDIR=$root"
+  whole_game_cache+=";CCACHE_NOHASHDIR=1;CCACHE_DEPEND=1;CCACHE_MAXSIZE=1G;ccache"
+fi
 # The steps go one after another on every core, and the sanitizer build the later steps
 # need goes on behind them at the lowest priority (SCHED_IDLE): it takes a core only while
 # the step in front leaves it idle, at the end of a build (its last links, the game's
@@ -93,10 +98,12 @@ run_tests() {
      GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" VANTOREL_TEST_TALLY="$tally" VANTOREL_TEST_RUNS="$runs" \
      tests/with_private_temporary "$temporary" -- "$(command -v ctest)" --output-on-failure -j "$test_jobs" "$@") |
     tee -a "$summary" || status=$?
-  # The clone's own path, where it lies under /tmp, is kept for the tests at its place.
+  # The clone's own path, where it lies under /tmp, is kept for the tests at its place
+  # (its name matched as it is: a "[" or "*" in it is no pattern).
   clone=$(realpath "$build")
   kept=${clone#/tmp/}
   [[ $kept == "$clone" ]] && kept="" || kept=${kept%%/*}
+  kept=$(sed 's/[][*?\\]/\\&/g' <<<"$kept")
   left+=$(cd "$temporary" && find tmp run-user -mindepth 1 -maxdepth 1 ! -name "$kept" | tr '\n' ' ')
   rm -rf "$temporary"
 }

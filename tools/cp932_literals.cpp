@@ -2,7 +2,7 @@
 // build's): compiles a source as g++ -fexec-charset=CP932 does. It preprocesses the
 // source (every header in), writes each non-ASCII character of its narrow literals as
 // the octal escapes of its CP932 bytes, converted by the same iconv g++ uses, and
-// compiles that.
+// compiles that. The preprocessor's line markers keep the sources' paths as they are.
 //   cp932_literals COMPILER ARGUMENT... -c SOURCE ... -o OBJECT ...
 #include <iconv.h>
 #include <spawn.h>
@@ -63,6 +63,15 @@ bool RewriteLiterals(const std::string& text, std::string& out, const std::strin
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
+    // A line the preprocessor left (a line marker, naming a source by its path) holds no
+    // literal of the program: it stays as it is.
+    if (c == '#' && (i == 0 || text[i - 1] == '\n')) {
+      const std::size_t end = text.find('\n', i);
+      const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+      out.append(text, i, next - i);
+      i = next;
+      continue;
+    }
     if (c != '"' && c != '\'') {
       // A literal's prefix is the identifier just before its quote.
       if (IsIdentifierCharacter(c)) {
@@ -122,7 +131,8 @@ bool IsDependencyOption(const std::string& argument) {
 // Options for the preprocessor alone: the preprocessed source's compile has no use for
 // them. 1 where the value is attached, 2 where it is the next argument, 0 for others.
 int PreprocessorOptionLength(const std::string& argument) {
-  for (const char* option : {"-I", "-D", "-U", "-isystem", "-iquote", "-include", "-finput-charset="}) {
+  for (const char* option :
+       {"-I", "-D", "-U", "-isystem", "-iquote", "-include", "-finput-charset=", "-fmacro-prefix-map="}) {
     if (argument.starts_with(option)) return argument.size() > std::strlen(option) || option[1] == 'f' ? 1 : 2;
   }
   return 0;

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/build_places.h"
 #include "../support/process_temporary_folder.h"
+#include "../support/run_program.h"
 #include "archive_test_support.h"
 #include "core/archive_reader.h"
 #include "core/file_layer.h"
@@ -313,18 +315,15 @@ TEST_F(ArchiveFileLayerTest, CurrentDirectoryGoesThroughTheTable) {
 
 TEST_F(ArchiveFileLayerTest, ThePackerToolWritesWhatTheLayerReads) {
   std::filesystem::create_directories(scratch_.path() / "data");
-  const std::string command = std::string(MUA_PACK_PATH) + " --version 3 --compress --key Tovl8 " +
-                              (scratch_.path() / "source/se").string() + " " +
-                              (scratch_.path() / "data/se.pop").string() + " > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(RunProgram({build_places::kMuaPack, "--version", "3", "--compress", "--key", "Tovl8",
+                        (scratch_.path() / "source/se").string(), (scratch_.path() / "data/se.pop").string()}),
+            0);
   for (const MuaMember& member : SampleMembers()) {
     EXPECT_EQ(ReadThroughLayer(GamePath("data\\se", member.path)), member.data) << member.path;
   }
   // Without an archive name it writes FOLDER.pop beside the folder.
   std::filesystem::rename(scratch_.path() / "source/se", scratch_.path() / "data/bgm");
-  const std::string beside = std::string(MUA_PACK_PATH) + " --fallback-key " +
-                             (scratch_.path() / "data/bgm").string() + "/ > /dev/null";
-  ASSERT_EQ(std::system(beside.c_str()), 0);
+  ASSERT_EQ(RunProgram({build_places::kMuaPack, "--fallback-key", (scratch_.path() / "data/bgm").string() + "/"}), 0);
   EXPECT_TRUE(std::filesystem::exists(scratch_.path() / "data/bgm.pop"));
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../support/build_places.h"
 #include "png_file.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool UpdatingGoldens() {
 }  // namespace
 
 void ExpectGoldenBytes(const std::string& name, const std::string& bytes) {
-  const std::filesystem::path golden = std::filesystem::path(GOLDEN_FRAME_DIR) / name;
+  const std::filesystem::path golden = std::filesystem::path(build_places::kFrameGoldens) / name;
   if (UpdatingGoldens()) {
     std::ofstream(golden, std::ios::binary) << bytes;
     return;
@@ -32,7 +33,7 @@ void ExpectGoldenBytes(const std::string& name, const std::string& bytes) {
 
 void ExpectGoldenFrame(const std::string& framePath, const std::string& goldenName) {
   ASSERT_FALSE(framePath.empty()) << "no frame saved for " << goldenName;
-  const std::filesystem::path golden = std::filesystem::path(GOLDEN_FRAME_DIR) / (goldenName + ".png");
+  const std::filesystem::path golden = std::filesystem::path(build_places::kFrameGoldens) / (goldenName + ".png");
   if (UpdatingGoldens()) {
     std::filesystem::copy_file(framePath, golden, std::filesystem::copy_options::overwrite_existing);
     return;

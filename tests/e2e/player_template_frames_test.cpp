@@ -10,6 +10,7 @@
 #include <utility>
 #include <sstream>
 
+#include "../support/build_places.h"
 #include "../support/call_recorder.h"
 #include "core/game_state.h"
 #include "float_to_int.h"
@@ -20,7 +21,7 @@ namespace {
 // ShotCode -> the templates it fires, from the fixture's "shotcode" lines.
 std::map<int, std::vector<int>> ShotCodeTable() {
   std::map<int, std::vector<int>> table;
-  std::ifstream file(PLAYER_TEMPLATES_FIXTURE);
+  std::ifstream file(std::string(build_places::kObjectTemplates) + "/player_templates.txt");
   for (std::string text; std::getline(file, text);) {
     std::istringstream line(text);
     std::string kind;

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../support/build_places.h"
 #include "../support/call_recorder.h"
 #include "core/game_state.h"
 #include "core/new_game.h"
@@ -81,14 +82,14 @@ TEST_F(Ending, RunsFrameByFrameAsItsTableVeilsAndFaderSay) {
     draws[frame] = RunFrame(events);
   }
   EXPECT_EQ(calls, 13300 - 240);  // the jump skips 240 frames
-  std::ifstream fixture(ENDING_FRAMES_FIXTURE);
+  std::ifstream fixture(build_places::kEndingFrames);
   for (std::string line; std::getline(fixture, line);) {
     if (line[0] == 'F') expectedEvents.push_back(line);
     if (line[0] == 'D') {
       EXPECT_EQ(draws.at(std::stoi(line.substr(1))), line);
     }
   }
-  ASSERT_FALSE(expectedEvents.empty()) << ENDING_FRAMES_FIXTURE;
+  ASSERT_FALSE(expectedEvents.empty()) << build_places::kEndingFrames;
   EXPECT_EQ(events, expectedEvents);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../../tools/graphics_demo_scene.h"
+#include "../support/build_places.h"
 #include "../support/scratch_directory.h"
 #include "core/library_lock.h"
 #include "core/main_window.h"
@@ -99,6 +100,6 @@ inline std::string GoldenCaseName(const ::testing::TestParamInfo<GoldenCase>& in
 
 // The bytes of golden/<name>.bmp; empty when it is missing.
 inline std::string ReadGoldenPicture(const std::string& name) {
-  std::ifstream in(std::string(GRAPHICS_GOLDEN_DIR) + "/" + name + ".bmp", std::ios::binary);
+  std::ifstream in(std::string(build_places::kGraphicsGoldens) + "/" + name + ".bmp", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "../support/build_places.h"
 #include "core/tracked_alloc.h"
 #include "graphics/pixel_convert_blt.h"
 #include "picture_fixtures.h"
@@ -246,7 +247,7 @@ TEST(PictureDamage, SeedPicturesDecodeWithinSmallMemory) {
   ASSERT_GT(seen, kBudgetKb) << "a rise of the resident size is not seen";
   int decoded = 0;
   for (const char* format : {"bgra", "bmp", "dds", "jpeg", "png", "tga"}) {
-    for (const auto& seed : std::filesystem::directory_iterator(std::filesystem::path(PICTURE_SEED_DIR) / format)) {
+    for (const auto& seed : std::filesystem::directory_iterator(std::filesystem::path(build_places::kPictureSeeds) / format)) {
       std::ifstream in(seed.path(), std::ios::binary);
       const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
       const long rise = PeakRiseKb([&] {

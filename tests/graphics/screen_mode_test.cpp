@@ -82,7 +82,7 @@ TEST_F(GraphicsTest, ADirectDrawFailureFallsBackToSoftwareDrawing) {
   ASSERT_EQ(demo_scene::LoadTiles(tiles), 0);
   ASSERT_EQ(demo_scene::DrawScene(tiles), 0);
   ASSERT_EQ(SaveScreenToBmp(0, 0, 640, 480, "scene.bmp"), 0);
-  std::ifstream golden(std::string(GRAPHICS_GOLDEN_DIR) + "/demo32.bmp", std::ios::binary);
+  std::ifstream golden(std::string(build_places::kGraphicsGoldens) + "/demo32.bmp", std::ios::binary);
   EXPECT_TRUE(scratch_.Read("scene.bmp") ==
               std::string(std::istreambuf_iterator<char>(golden), std::istreambuf_iterator<char>()));
 }

@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include "../support/build_places.h"
 
 std::set<int> BulletAndEffectFixture::TemplateIds() const {
   std::set<int> ids;
@@ -11,7 +14,7 @@ std::set<int> BulletAndEffectFixture::TemplateIds() const {
 
 BulletAndEffectFixture ReadBulletAndEffectFixture() {
   BulletAndEffectFixture fixture;
-  std::ifstream file(TEMPLATE_FIXTURE_DIR "/bullet_and_effect_templates.txt");
+  std::ifstream file(std::string(build_places::kObjectTemplates) + "/bullet_and_effect_templates.txt");
   for (std::string line; std::getline(file, line);) {
     std::istringstream stream(line);
     std::string kind, key;

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "../support/build_places.h"
 #include "../support/call_recorder.h"
 #include "core/game_state.h"
 #include "objects/object_fields.h"
@@ -30,7 +31,7 @@ struct Case {
 
 std::vector<Case> ReadCases() {
   std::vector<Case> cases;
-  std::ifstream file(TEMPLATE_FIXTURE_DIR "/player_templates.txt");
+  std::ifstream file(std::string(build_places::kObjectTemplates) + "/player_templates.txt");
   for (std::string text; std::getline(file, text);) {
     std::istringstream line(text);
     std::string kind;

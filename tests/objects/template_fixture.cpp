@@ -13,6 +13,7 @@
 #pragma GCC diagnostic pop
 #include <sstream>
 
+#include "../support/build_places.h"
 #include "objects/object_fields.h"
 
 namespace {
@@ -367,7 +368,7 @@ void ReadFixture(TemplateFixture& fixture, const std::filesystem::path& path) {
 
 TemplateFixture LoadTemplateFixtures() {
   TemplateFixture fixture;
-  for (const auto& entry : std::filesystem::directory_iterator(TEMPLATE_FIXTURE_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(build_places::kObjectTemplates)) {
     if (entry.path().extension() == ".fixture") ReadFixture(fixture, entry.path());
   }
   return fixture;

@@ -1,26 +1,107 @@
 #!/usr/bin/env bash
-# any_folder_test.sh ROOT BUILD: the tree copied below folders named as the tree's own
-# (web/workers/) and configured there compiles the same platform sources as BUILD, its
-# own configured tree: which sources a build takes never depends on where the tree lies.
+# any_folder_test.sh ROOT BUILD: the tree copied below a folder named as people name
+# theirs (spaces, brackets, parentheses, "$", quotes, "&", "+", a letter outside ASCII)
+# and below folders named as the tree's own (web/workers/), and configured there as BUILD
+# (its own configured tree) is: it compiles the same sources as BUILD, and every source
+# of the game, its library and its tools; its commands that carry paths (the data, the
+# icons and the texts to install, the data drawn by BUILD's generator) write where they
+# are told; an object compiled there is up to date at the next build; the package has its
+# target; the removal of an install there takes what it listed; the web libraries' build
+# writes paths that Ninja, the shell, sed and pkg-config read back as they are; and the
+# browser build's CP932 launcher compiles a source there.
 set -uo pipefail
 root=$1 build=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $1"; exit 1; }
-copy=$work/web/workers/vantorel
+copy="$work/Games (2026) [old] \$x 'y' & z é+/web/workers/vantorel"
 mkdir -p "$copy"
 tar -C "$root" --exclude='./build*' --exclude=./.git --exclude=node_modules --exclude=./run -cf - . |
   tar -C "$copy" -xf - || fail "the tree could not be copied"
-cmake -S "$copy" -B "$copy/build" -G Ninja >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configure"; }
-# sources TREE BUILD_FOLDER: the platform library's sources as its unity units include
-# them, by their paths in the tree.
-sources() {
-  local line prefix="#include \"$1/"
-  cat "$2"/platform/CMakeFiles/vantorel_platform.dir/Unity/*.cxx 2>/dev/null |
-    while IFS= read -r line; do [[ $line != "$prefix"* ]] || { line=${line#"$prefix"}; echo "${line%\"}"; }; done | sort
+mapfile -t options < <(sed -n 's/^\(VANTOREL_[A-Z_]*:BOOL=.*\)/-D\1/p' "$build/CMakeCache.txt")
+cmake -S "$copy" -B "$copy/build" -G Ninja "${options[@]}" -DVANTOREL_HOST_BUILD="$build" >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log"; fail "configure"; }
+
+# compiled TREE BUILD_FOLDER: every source the build compiles, and each that its unity
+# units include, by its path in the tree or in the build folder.
+compiled() {
+  local file line
+  sed -n 's/^  "file": "\(.*\)",*$/\1/p' "$2/compile_commands.json" | while IFS= read -r file; do
+    echo "$file"
+    [[ $file != */Unity/unity_*.cxx ]] || sed -n 's/^#include "\(.*\)"$/\1/p' "$file"
+  done | while IFS= read -r line; do
+    case $line in
+      "$2"/*) echo "BUILD/${line#"$2/"}" ;;
+      "$1"/*) echo "TREE/${line#"$1/"}" ;;
+      *) echo "$line" ;;
+    esac
+  done | sort -u
 }
-expected=$(sources "$root" "$build")
-[[ -n $expected ]] || fail "no platform source in $build"
-found=$(sources "$copy" "$copy/build")
-[[ $found == "$expected" ]] || fail "the platform sources below web/workers/ differ: $(diff <(echo "$expected") <(echo "$found"))"
+expected=$(compiled "$root" "$build")
+[[ $expected == *TREE/platform/* ]] || fail "no platform source compiled in $build"
+found=$(compiled "$copy" "$copy/build")
+[[ $found == "$expected" ]] ||
+  fail "the sources compiled below that folder differ: $(diff <(echo "$expected") <(echo "$found"))"
+# Every source of the game, its library and its tools is compiled (but the browser's
+# own): a pattern or a filter wrong in every folder fails too.
+missing=$(cd "$copy" && find platform library game tools -name '*.cpp' ! -path 'platform/web/*' | sed 's|^|TREE/|' |
+  sort | comm -23 - <(echo "$found"))
+[[ -z $missing ]] || fail "not compiled: $missing"
+
+cmake --build "$copy/build" --target install_files with_private_temporary >"$work/build.log" 2>&1 ||
+  { tail -20 "$work/build.log"; fail "the build"; }
+made=$copy/build/dist
+for file in generated/data.stamp generated/data/image011/circle.png generated/icons/{32,48,64,128,256}.png \
+            vantorel.6.gz changelog.gz; do
+  [[ -s $made/$file || $file == *.stamp && -e $made/$file ]] || fail "no $file where the build was told to write it"
+done
+# The package has its target there too (CMake makes none of its own below a "$").
+ninja -C "$copy/build" -t query package >/dev/null 2>&1 || fail "no package target below that folder"
+again=$(cmake --build "$copy/build" --target with_private_temporary 2>&1)
+[[ $again != *"Building CXX object"* ]] || fail "an object compiled there is compiled again at once: $again"
+
+# The removal of an install into a folder so named takes each file the install listed
+# and the folders that leaves empty, and nothing else.
+installed=$(dirname "$copy")/prefix
+mkdir -p "$installed/bin" "$installed/share/games/vantorel"
+files=("$installed/bin/vantorel" "$installed/share/games/vantorel/a picture.png")
+touch "${files[@]}"
+printf '%s\n' "${files[@]}" >"$copy/build/install_manifest.txt"
+timeout 60 cmake -P "$copy/build/uninstall.cmake" >"$work/uninstall.log" 2>&1 ||
+  { cat "$work/uninstall.log"; fail "the removal"; }
+[[ -d $installed && -z $(ls -A "$installed") ]] || fail "the removal left: $(cd "$installed" && find . -mindepth 1)"
+
+# The web libraries' files: a library compiled from a source in that folder (with this
+# machine's compiler), and a pkg-config file installed there, read back as written.
+libraries="$copy/build/web libraries"
+prefix=$libraries/prefix
+mkdir -p "$libraries/src/answer" "$libraries/build" "$prefix/lib/pkgconfig"
+source "$copy/cmake/web_library_files.sh"
+echo '#define ANSWER 42' >"$libraries/src/answer/answer.h"
+echo 'int Answer(void) { return ANSWER; }' >"$libraries/src/answer/the answer.c"
+(cd "$libraries/build" &&
+   archive_ninja "lib answer.a" "$libraries/src" cc ar -include "$libraries/src/answer/answer.h" -- \
+     "$libraries/src/answer/the answer.c" >build.ninja && ninja >"$work/ninja.log" 2>&1) ||
+  { cat "$work/ninja.log"; fail "a library's Ninja file in that folder"; }
+[[ $(ar t "$libraries/build/lib answer.a") == "answer_the answer.c.o" ]] || fail "the library holds no object"
+cat >"$work/answer.pc.in" <<'TEMPLATE'
+prefix=@prefix@
+libdir=@libdir@
+includedir=@includedir@
+Name: answer
+Description: -
+Version: 1
+Cflags: -I${includedir}
+Libs: -L${libdir} -lanswer
+TEMPLATE
+fill_in "$work/answer.pc.in" "$prefix/lib/pkgconfig/answer.pc"
+quote_prefix_in_pkg_config_files
+flags=$(PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig pkg-config --cflags --libs answer | xargs printf '%s\n')
+[[ $flags == "-I$prefix/include"$'\n'"-L$prefix/lib"$'\n'-lanswer ]] || fail "pkg-config reads: $flags"
+# The browser build's compiler launcher writes a source's narrow literals in CP932 (語 in
+# 8C EA) and leaves the paths the preprocessor names the source by as they are.
+echo 'extern const char kWord[] = "語";' >"$libraries/src/word.cpp"
+"$build/tools/cp932_literals" c++ -c "$libraries/src/word.cpp" -o "$libraries/word.o" ||
+  fail "the CP932 launcher on a source in that folder"
+LC_ALL=C grep -q $'\x8c\xea' "$libraries/word.o" || fail "the CP932 launcher wrote no 語 in CP932"
 echo ok

@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 prefix=$work/prefix program=$work/prefix/bin/vantorel
 said=$(cmake --install "$build" --prefix "$prefix" 2>&1) || { echo "FAIL: cmake --install: $said"; exit 1; }
 # Packaged, and linted with every tag shown, while the program runs below.
-(cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack" 2>&1 &&
+(cpack -G DEB -B "$work/package" --config "$build/dist/CPackConfig.cmake" >"$work/cpack" 2>&1 &&
    lintian --pedantic --display-info --fail-on warning,error "$work"/package/vantorel_*.deb >"$work/lintian" 2>&1) &
 packaging=$!
 entry=$(echo "$prefix"/share/applications/*.desktop)

@@ -44,11 +44,13 @@ function on(f, side, name,    i) {
   return 0
 }
 function takes(f, name) { return on(f, 1, name) && !on(f, 2, name) }
-# ctest -N -V: a test is its command line, its environment, then its name.
+# ctest -N -V: a test is its command line (the path of the program as it is, whatever
+# the names of its folders, then each argument quoted), its environment, then its name.
 FILENAME == ARGV[1] {
   if (match($0, /^[0-9]+: Test command: /)) {
-    split(substr($0, RLENGTH + 1), words, " ")
-    ours = substr(words[1], length(words[1]) - length(program) + 1) == program
+    command = substr($0, RLENGTH + 1)
+    sub(/ ".*/, "", command)
+    ours = substr(command, length(command) - length(program) + 1) == program
     filter = "*"; shards = 0; index_ = 0
     if (match($0, /"--gtest_filter=[^"]*"/)) filter = substr($0, RSTART + 16, RLENGTH - 17)
   } else if (match($0, /^[0-9]+:  GTEST_FILTER=/)) filter = substr($0, RLENGTH + 1)

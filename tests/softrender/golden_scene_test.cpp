@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../support/build_places.h"
 #include "bmp_file.h"
 #include "graphics/blend_tables.h"
 #include "soft_test_images.h"
@@ -87,7 +88,7 @@ TEST_P(GoldenScene, MatchesThePicture) {
   Scene scene(kind);
   scene.Draw(mode);
   const std::vector<std::uint8_t> picture = EncodeBmp(*scene.target.get());
-  const std::string path = std::string(SOFTRENDER_GOLDEN_DIR) + "/scene" + (kind ? "32" : "565") + "_mode" +
+  const std::string path = std::string(build_places::kSoftrenderGoldens) + "/scene" + (kind ? "32" : "565") + "_mode" +
                            std::to_string(mode) + ".bmp";
   if (std::getenv("VANTOREL_UPDATE_GOLDEN") != nullptr) {
     ASSERT_TRUE(WriteFileBytes(path, picture)) << path;

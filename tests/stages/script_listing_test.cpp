@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "../support/build_places.h"
 #include "stages/script_event_listing.h"
 #include "stages/script_rows.h"
 
 namespace {
 
 std::vector<std::string> FixtureLines(int mode, int stage) {
-  std::ifstream file(STAGE_EVENTS_FIXTURE);
+  std::ifstream file(build_places::kStageEvents);
   const std::string prefix = "M" + std::to_string(mode) + " S" + std::to_string(stage) + " ";
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) {
@@ -58,7 +59,7 @@ TEST_P(ScriptListing, EqualsTheFixtureAndTheStatedCounts) {
   const ScriptCounts& expected = GetParam();
   const std::vector<std::string> listed = ListStageEvents(expected.mode, expected.stage);
   const std::vector<std::string> fixture = FixtureLines(expected.mode, expected.stage);
-  ASSERT_FALSE(fixture.empty()) << STAGE_EVENTS_FIXTURE;
+  ASSERT_FALSE(fixture.empty()) << build_places::kStageEvents;
   const auto [ours, theirs] = std::mismatch(listed.begin(), listed.end(), fixture.begin(), fixture.end());
   if (ours != listed.end() || theirs != fixture.end()) {
     ADD_FAILURE() << "first difference at event " << (ours - listed.begin()) << ":\n  listed:  "

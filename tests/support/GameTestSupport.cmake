@@ -25,12 +25,6 @@ function(vantorel_wrap_game_calls target)
   if(TARGET game_data)
     target_link_libraries(${target} PUBLIC game_data)
   endif()
-  # The build folder's places in a source of their own (see build_places.h); the data
-  # for the whole-game runs is generated in tests/e2e. The browser's build has no runner.
-  set(places ${game_test_support_dir}/build_places.cpp)
-  target_sources(${target} PRIVATE ${places})
-  set(runner "$<$<TARGET_EXISTS:with_private_temporary>:$<TARGET_FILE:with_private_temporary>>")
-  set(definitions TEST_FRAMES="${CMAKE_BINARY_DIR}/test-frames" GENERATED_DATA="${CMAKE_BINARY_DIR}/tests/e2e/generated"
-      GAME_PROGRAM="$<TARGET_FILE:vantorel>" PRIVATE_TEMPORARY_RUNNER="${runner}")
-  set_source_files_properties(${places} PROPERTIES COMPILE_DEFINITIONS "${definitions}")
+  # The places of the tree and of the build folder (build_places.h).
+  target_link_libraries(${target} PUBLIC build_places)
 endfunction()

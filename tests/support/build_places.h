@@ -1,7 +1,9 @@
-// The places in the build folder that the game's test programs use. They are defined in
-// a small source of their own (build_places.cpp, given them by the build), so that the
-// rest of a program compiles alike in every build folder: the test command's two builds
-// share the whole-game program's objects.
+// The places of the tree and of the build folder that the test programs use. They are
+// given by the build to a small library of their own (build_places.cpp), compiled apart
+// from the tests' code: without its Shift-JIS literals, so that a path keeps the bytes the
+// file system names it by whatever the folders' names, and so that the rest of a program
+// compiles alike in every build folder (the test command's two builds share the
+// whole-game program's objects).
 #pragma once
 
 namespace build_places {
@@ -14,5 +16,19 @@ extern const char kGeneratedData[];
 // its own.
 extern const char kGameProgram[];
 extern const char kPrivateTemporaryRunner[];
+// The packer tool, which the archive tests also run.
+extern const char kMuaPack[];
+// Golden pictures: the whole game's frames, the graphics core's and the software
+// renderer's scenes; and the seed pictures of the picture loaders' fuzz targets.
+extern const char kFrameGoldens[];
+extern const char kGraphicsGoldens[];
+extern const char kSoftrenderGoldens[];
+extern const char kPictureSeeds[];
+// The ending frame by frame, typed from its frame table; the object templates' records
+// (player_templates.txt among them); the stage events as an independent reading of the
+// timetables gives them.
+extern const char kEndingFrames[];
+extern const char kObjectTemplates[];
+extern const char kStageEvents[];
 
 }  // namespace build_places

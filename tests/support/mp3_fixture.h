@@ -10,7 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "run_program.h"
 #include "wave_builder.h"
 
 namespace testdata {
@@ -31,8 +33,7 @@ inline std::size_t Id3v2Length(const Bytes& file) {
 }
 
 // `seconds` of a sine at `frequency`, encoded at `kbps` (constant bit rate).
-inline Mp3File EncodeMp3Sine(double seconds, double frequency, int rate, int channels, int kbps,
-                             const std::string& extraOptions = "") {
+inline Mp3File EncodeMp3Sine(double seconds, double frequency, int rate, int channels, int kbps) {
   Mp3File result;
   std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-mp3-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
@@ -44,11 +45,11 @@ inline Mp3File EncodeMp3Sine(double seconds, double frequency, int rate, int cha
                         AsBytes(Sine(static_cast<int>(seconds * rate), channels, frequency, rate, 16000)));
   std::ofstream(dir / "in.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
                                                          static_cast<std::streamsize>(wav.size()));
-  const std::string command = "ffmpeg -nostdin -loglevel error -y -i '" + (dir / "in.wav").string() +
-                              "' -codec:a libmp3lame -b:a " + std::to_string(kbps) + "k " + extraOptions + " '" +
-                              (dir / "out.mp3").string() + "'";
-  if (std::system(command.c_str()) != 0) {
-    result.error = "ffmpeg failed: " + command;
+  const std::vector<std::string> command = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i",
+                                            (dir / "in.wav").string(), "-codec:a", "libmp3lame", "-b:a",
+                                            std::to_string(kbps) + "k", (dir / "out.mp3").string()};
+  if (RunProgram(command) != 0) {
+    result.error = "ffmpeg failed on " + (dir / "in.wav").string();
   } else {
     std::ifstream in(dir / "out.mp3", std::ios::binary);
     result.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,0 +1,82 @@
+# The tree builds wherever it lies, whatever the names of the folders above it.
+
+# Sets VARIABLE to a line that says why CMake 3.25 cannot build the tree in SOURCE into
+# BUILD, or to "" where it can. ";" is its list separator and a bracket without its pair
+# joins list items; it drops a compiler definition with "#" and takes no output path
+# with "#", "<" or ">"; it reads "${" (and "$ENV{" and the like) as a variable, writes
+# "$(NAME)" into Ninja's rules as it is and no "|" into Ninja's paths; its own checks of
+# the compiler break on a '"' and a line break. Called before project(), where the
+# compiler's checks would fail on them first, in a wall of errors.
+#   vantorel_unbuildable_folder(variable source build)
+function(vantorel_unbuildable_folder variable source build)
+  set(${variable} "" PARENT_SCOPE)
+  foreach(which IN ITEMS tree build)
+    set(characters "#" "|" "\"" "\n")
+    if(which STREQUAL "build")
+      set(folder "${build}")
+      list(APPEND characters "<" ">")
+    else()
+      set(folder "${source}")
+    endif()
+    set(found "")
+    # The list separator cannot be an item of a list.
+    string(FIND "${folder}" ";" at)
+    if(at GREATER -1)
+      set(found "\";\"")
+    endif()
+    foreach(character IN LISTS characters)
+      string(FIND "${folder}" "${character}" at)
+      if(found STREQUAL "" AND at GREATER -1)
+        set(found "\"${character}\"")
+      endif()
+    endforeach()
+    string(REGEX MATCH "[$][A-Za-z_]*{|[$][(][A-Za-z_]*[)]" reference "${folder}")
+    if(found STREQUAL "" AND NOT reference STREQUAL "")
+      set(found "\"${reference}\"")
+    endif()
+    string(REGEX REPLACE "[^[]" "" openings "${folder}")
+    string(REGEX REPLACE "[^]]" "" closings "${folder}")
+    string(LENGTH "${openings}" opening_count)
+    string(LENGTH "${closings}" closing_count)
+    if(found STREQUAL "" AND NOT opening_count EQUAL closing_count)
+      set(found "a bracket without its pair")
+    endif()
+    if(found STREQUAL "\"\n\"")
+      set(found "a line break")
+    elseif(found STREQUAL "\"\"\"")
+      set(found "'\"'")
+    endif()
+    if(NOT found STREQUAL "")
+      set(${variable} "CMake cannot build in a folder whose path holds ${found}: the ${which} folder ${folder}"
+          PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# The files of a source folder (the current one, or FOLDER) that PATTERNs ("*.cpp")
+# match, by their full paths, or with RELATIVE by their paths below it; RECURSE looks
+# in its sub-folders too. The folder's own path is taken as it is: a "[", "*" or "?" in
+# the name of a folder above it is no pattern.
+#   vantorel_glob(variable [RECURSE] [RELATIVE] [FOLDER folder] pattern...)
+function(vantorel_glob variable)
+  cmake_parse_arguments(ARG "RECURSE;RELATIVE" "FOLDER" "" ${ARGN})
+  set(folder ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_FOLDER)
+    set(folder ${ARG_FOLDER})
+  endif()
+  string(REPLACE "[" "[[]" literal "${folder}")
+  string(REPLACE "*" "[*]" literal "${literal}")
+  string(REPLACE "?" "[?]" literal "${literal}")
+  list(TRANSFORM ARG_UNPARSED_ARGUMENTS PREPEND "${literal}/" OUTPUT_VARIABLE patterns)
+  set(mode GLOB)
+  if(ARG_RECURSE)
+    set(mode GLOB_RECURSE)
+  endif()
+  set(relative)
+  if(ARG_RELATIVE)
+    set(relative RELATIVE ${folder})
+  endif()
+  file(${mode} found ${relative} CONFIGURE_DEPENDS ${patterns})
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
