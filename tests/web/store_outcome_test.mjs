@@ -10,10 +10,10 @@ import { inTrouble, setTrouble } from './storage_trouble.mjs';
 
 serveAndBrowse();
 
-// After a first save (the storage holding the save after each of its stores), the
-// storage in its way, then saves as `screens` says: what the log and the notice say of
-// the last is what a reload finds, the one the storage holds, with the rest of the
-// folder (its log among it).
+// After a first save (the storage holding the save after each of its stores), saves
+// as `steps` say, each after the storage is put in its way (or not): what the log and
+// the notice say of the last is what a reload finds, the one the storage holds, with the
+// rest of the folder (its log among it).
 const clearTheSite = (page) => page.createCDPSession().then((session) => session.send(
   'Storage.clearDataForOrigin', { origin: new URL(browser.isolatedUrl).origin, storageTypes: 'all' }));
 // A replay written and stored, its commit told 5 s late and the site's data cleared 1.5 s
@@ -27,13 +27,12 @@ async function clearDuringALateCommit(page) {
   await stored;
   await setTrouble(page, undefined);
 }
-for (const [title, inTheWay, screens] of [
+const asIs = async () => {};
+for (const [title, steps] of [
   ['a store whose commit has begun is waited for however late it answers, and is said kept as it is',
-   (page) => setTrouble(page, 'slow commit'), ['WINDOW']],
-  ['with the site\'s storage cleared while the game plays, the next saves store the whole folder again',
-   clearTheSite, ['WINDOW', 'FULL']],
-  ['with the site\'s storage cleared while a late commit is awaited, the next save stores the whole folder again',
-   clearDuringALateCommit, ['WINDOW']],
+   [[(page) => setTrouble(page, 'slow commit'), 'WINDOW']]],
+  ['with the site\'s storage cleared while the game plays, or while a late commit is awaited, the next saves store ' +
+   'the whole folder again', [[clearTheSite, 'WINDOW'], [asIs, 'FULL'], [clearDuringALateCommit, 'WINDOW']]],
 ]) {
   test(title, async () => {
     const context = await browser.chromium.createBrowserContext();
@@ -41,8 +40,10 @@ for (const [title, inTheWay, screens] of [
     await toTheMenu(page);
     const seen = await saveLookingAfterEachStore(page, 'FULL');
     assert.ok(seen.length > 0 && seen.every((held) => held.includes('SaveData.dat')), JSON.stringify(seen));
-    await inTheWay(page);
-    for (const screen of screens) await saveTheOptions(page, screen);
+    for (const [inTheWay, screen] of steps) {
+      await inTheWay(page);
+      await saveTheOptions(page, screen);
+    }
     const files = await folder(page);
     assert.doesNotMatch(await logText(page), /失敗しました：SaveData\.dat/);
     assert.equal(await notice(page), '');
