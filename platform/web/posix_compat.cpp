@@ -9,6 +9,7 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 #include "web/posix_compat.h"
@@ -39,7 +40,7 @@ class SetAside {
  public:
   // Moves what stands at `name` in `folder` aside: false (errno set) where it could not.
   bool From(int folder, const char* name) {
-    static unsigned taken = 0;
+    static std::atomic<unsigned> taken{0};  // a name of its own for each, whichever thread removes
     struct stat standing;
     do {
       path_ = "/tmp/vantorel-set-aside-" + std::to_string(++taken);

@@ -10,6 +10,19 @@ import { slowStorage } from './storage_trouble.mjs';
 
 serveAndBrowse();
 
+// A fresh storage that holds the save and `files` (by size), `slow` to answer the load.
+async function openSlowStorage(slow, files = {}) {
+  const context = await browser.chromium.createBrowserContext();
+  const stored = storageHolding([[`${kUserFolder}/SaveData.dat`, { mode: 0o100600, contents: kStoredSave }],
+                                 ...Object.entries(files).map(([name, size]) => [`${kUserFolder}/${name}`,
+                                                                                 { mode: 0o100600, size }])]);
+  const beforeLoad = async (session, page) => {
+    await stored(session, page);
+    await page.evaluateOnNewDocument(...slowStorage(slow));
+  };
+  return { context, page: await openPage(browser.isolatedUrl, atStart(), context, { beforeLoad }) };
+}
+
 // The save, with `files` beside it, in a storage that is `slow` when the page loads:
 // every file is loaded, the save the game starts with among them.
 for (const [title, slow, files] of [
@@ -18,15 +31,7 @@ for (const [title, slow, files] of [
   ['a 50 MB entry read 4.5 s late beside the save', { open: 0, answer: 0, large: 4500 }, { 'Large.dat': 50e6 }],
 ]) {
   test(`a load slow to answer is waited for: ${title}`, async () => {
-    const context = await browser.chromium.createBrowserContext();
-    const stored = storageHolding([[`${kUserFolder}/SaveData.dat`, { mode: 0o100600, contents: kStoredSave }],
-                                   ...Object.entries(files).map(([name, size]) => [`${kUserFolder}/${name}`,
-                                                                                   { mode: 0o100600, size }])]);
-    const beforeLoad = async (session, page) => {
-      await stored(session, page);
-      await page.evaluateOnNewDocument(...slowStorage(slow));
-    };
-    const page = await openPage(browser.isolatedUrl, atStart(), context, { beforeLoad });
+    const { context, page } = await openSlowStorage(slow, files);
     assert.deepEqual(await saveAtStart(page), kStoredSave);
     const sizes = await page.evaluate((path, names) => names.map((name) => Module.FS.stat(`${path}/${name}`).size),
                                       kUserFolder, Object.keys(files));
@@ -40,13 +45,7 @@ for (const [title, slow, files] of [
 // without it, says so, and saves on its own; once the storage answers, a store of the
 // folder still leaves the save it held as it was.
 test('a load the storage never answers is given up after 10 s and said so, and nothing stored is written over once it answers', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  const stored = storageHolding([[`${kUserFolder}/SaveData.dat`, { mode: 0o100600, contents: kStoredSave }]]);
-  const beforeLoad = async (session, page) => {
-    await stored(session, page);
-    await page.evaluateOnNewDocument(...slowStorage({ open: null, answer: 0, large: 0 }));
-  };
-  const page = await openPage(browser.isolatedUrl, atStart(), context, { beforeLoad });
+  const { context, page } = await openSlowStorage({ open: null, answer: 0, large: 0 });
   assert.equal(await saveAtStart(page), null);
   assert.match(await notice(page), /did not answer when the game started/);
   assert.ok(page.errors.includes('vantorel: the browser\'s storage did not answer within 10 s when the game started: ' +

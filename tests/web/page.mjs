@@ -235,18 +235,16 @@ export const folder = (page) => page.evaluate((path) => Object.fromEntries(
 export async function saveLookingAfterEachStore(page, screen) {
   await page.evaluate((folder, version) => {
     const names = () => new Promise((resolve) => {
-      const opening = indexedDB.open(folder, version);
-      opening.onsuccess = () => {
-        const keys = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-        keys.onsuccess = () => {
-          opening.result.close();
-          resolve(keys.result.map((key) => key.slice(folder.length + 1)));
+      indexedDB.open(folder, version).onsuccess = ({ target: { result: opened } }) => {
+        opened.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys().onsuccess = ({ target: { result } }) => {
+          opened.close();
+          resolve(result.map((key) => key.slice(folder.length + 1)));
         };
       };
     });
     const store = Module.storeUserFiles;
-    window.unwatchStores = () => { Module.storeUserFiles = store; };
     window.storesSeen = [];
+    window.unwatchStores = () => { Module.storeUserFiles = store; };
     Module.storeUserFiles = async (changed) => {
       const outcome = await store(changed);
       storesSeen.push(await names());
