@@ -27,5 +27,4 @@ void PauseUntilMonotonic(std::uint64_t microseconds) {
 
 // A window shows what is put on it at once, and written files are the system's to keep.
 void FrameShown() {}
-int UserFilesChanged() { return 0; }
 void UserFileWritten(const char*) {}

@@ -13,11 +13,8 @@ void PauseUntilMonotonic(std::uint64_t microseconds);
 // A frame was just put on show: where it is seen only once the thread gives way, and
 // no pause has since the last frame, gives way now.
 void FrameShown();
-// Files of the user's were written, renamed or removed: where the program's files live
-// in memory until stored, this returns once the store has ended. 0 where they are kept,
-// else why not, as an errno value (ENOSPC: the storage is full).
-int UserFilesChanged();
-// The same for a file just written, by its name in the current folder. Where the user
-// cannot reach the program's files, a picture (BMP) written at the top of them, a
-// screenshot, is offered to the user too.
+// A file of the user's was just written, by its name in the current folder: where the
+// program's files live in memory until stored, this returns once the store has ended.
+// Where the user cannot reach the program's files, a picture (BMP) written at the top of
+// them, a screenshot, is offered to the user too.
 void UserFileWritten(const char* name);

@@ -9,7 +9,7 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
-#include <optional>
+#include <atomic>
 #include <string>
 
 #include "web/posix_compat.h"
@@ -18,41 +18,6 @@
 extern "C" int __real_unlinkat(int folder, const char* name, int flags);
 
 namespace {
-
-// A file a rename replaces, as it was: its bytes and permissions.
-struct Replaced {
-  std::string bytes;
-  mode_t mode = 0;
-};
-
-std::optional<Replaced> ReadReplaced(int folder, const char* name) {
-  const int file = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (file < 0) return std::nullopt;
-  struct stat status;
-  std::optional<Replaced> replaced;
-  if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
-    replaced.emplace();
-    replaced->mode = status.st_mode & 07777;
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(file, chunk, sizeof chunk)) > 0) replaced->bytes.append(chunk, static_cast<size_t>(got));
-    if (got < 0) replaced.reset();
-  }
-  close(file);
-  return replaced;
-}
-
-void WriteBack(int folder, const char* name, const Replaced& replaced) {
-  const int file = openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, replaced.mode);
-  if (file < 0) return;
-  for (size_t done = 0; done < replaced.bytes.size();) {
-    const ssize_t wrote = write(file, replaced.bytes.data() + done, replaced.bytes.size() - done);
-    if (wrote <= 0) break;
-    done += static_cast<size_t>(wrote);
-  }
-  fchmod(file, replaced.mode);
-  close(file);
-}
 
 // Where `name` in `folder` lies, by its absolute path; empty where that cannot be told.
 std::string AbsolutePath(int folder, const char* name) {
@@ -67,41 +32,80 @@ std::string AbsolutePath(int folder, const char* name) {
   return length >= 0 ? std::string(base, static_cast<size_t>(length)) + "/" + name : std::string();
 }
 
+// What stood at a name that a rename or a removal changes, moved aside until the storage
+// keeps the change: then dropped, else put back, the very entry as it was, whatever it
+// is (a file, a link...). Aside is outside the user's folder, which the storage holds,
+// and on the same file system (the page's memory), where a move is only a new name.
+class SetAside {
+ public:
+  // Moves what stands at `name` in `folder` aside: false (errno set) where it could not.
+  bool From(int folder, const char* name) {
+    static std::atomic<unsigned> taken{0};  // a name of its own for each, whichever thread removes
+    struct stat standing;
+    do {
+      path_ = "/tmp/vantorel-set-aside-" + std::to_string(++taken);
+    } while (fstatat(AT_FDCWD, path_.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0);
+    if (renameat(folder, name, AT_FDCWD, path_.c_str()) != 0) {
+      path_.clear();
+      return false;
+    }
+    folder_ = folder;
+    name_ = name;
+    return true;
+  }
+  void PutBack() const {
+    if (!path_.empty()) renameat(AT_FDCWD, path_.c_str(), folder_, name_);
+  }
+  void Drop() const {
+    if (!path_.empty()) __real_unlinkat(AT_FDCWD, path_.c_str(), 0);
+  }
+
+ private:
+  std::string path_;  // empty: nothing set aside
+  int folder_ = AT_FDCWD;
+  const char* name_ = nullptr;
+};
+
+// The change just made to `name` in `folder` stored in one store, or, where the storage
+// does not keep it, undone (`undo`, then what was set aside put back), so that the
+// program's folder holds what the storage does, and failed as on a full disk.
+template <typename Undo>
+int StoredOrUndone(int folder, const char* name, const SetAside& aside, Undo undo) {
+  const int error = StoreUserFolderChanges(AbsolutePath(folder, name).c_str());
+  if (error == 0) {
+    aside.Drop();
+    return 0;
+  }
+  undo();
+  aside.PutBack();
+  errno = error;
+  return -1;
+}
+
 // A file renamed into place is a file saved (the game writes its files aside and renames
-// them over the old): it reaches the browser's storage before the rename returns. Where
-// the storage does not keep it, the rename is undone, the old file back in its place, so
-// that the program's folder holds what the storage does, and it fails as on a full disk.
-int StoredOrUndone(int oldFolder, const char* oldName, int newFolder, const char* newName,
-                   const std::optional<Replaced>& replaced) {
-  const int error = StoreUserFileChange(AbsolutePath(newFolder, newName).c_str());
-  if (error == 0) return 0;
-  renameat(newFolder, newName, oldFolder, oldName);
-  if (replaced) WriteBack(newFolder, newName, *replaced);
-  errno = error;
-  return -1;
-}
-
-// The page's file system keeps a node that a rename replaces findable by its name, behind
-// the new one: once the new one is renamed or removed, the old one is found again though
-// no folder lists it. The file replaced is therefore removed first; no other call runs
-// between the two, and the storage sees only their outcome.
-int RenameOver(int oldFolder, const char* oldName, int newFolder, const char* newName,
-               const std::optional<Replaced>& replaced) {
-  struct stat moved;
-  if (fstatat(oldFolder, oldName, &moved, AT_SYMLINK_NOFOLLOW) != 0) return -1;
-  if (replaced && unlinkat(newFolder, newName, 0) != 0) return -1;
-  if (renameat(oldFolder, oldName, newFolder, newName) == 0) return 0;
-  const int error = errno;
-  if (replaced) WriteBack(newFolder, newName, *replaced);
-  errno = error;
-  return -1;
-}
-
-// A rename, stored, or undone where the storage does not keep it.
+// them over the old): it reaches the browser's storage before the rename returns, and
+// the storage holds the old file until it holds the new. The page's file system keeps a
+// node that a rename replaces findable by its name, behind the new one (once the new one
+// is renamed or removed, the old one is found again though no folder lists it): what the
+// rename replaces is set aside first, so the name is free. A folder there is left to the
+// rename, which replaces only an empty one, and by a folder; a name that is already the
+// file's, to the rename of nothing.
 int RenameAndStore(int oldFolder, const char* oldName, int newFolder, const char* newName) {
-  const std::optional<Replaced> replaced = ReadReplaced(newFolder, newName);
-  if (RenameOver(oldFolder, oldName, newFolder, newName, replaced) != 0) return -1;
-  return StoredOrUndone(oldFolder, oldName, newFolder, newName, replaced);
+  struct stat moved, standing;
+  if (fstatat(oldFolder, oldName, &moved, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  const bool replaces = fstatat(newFolder, newName, &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        !S_ISDIR(standing.st_mode) && !S_ISDIR(moved.st_mode) &&
+                        (standing.st_ino != moved.st_ino || standing.st_dev != moved.st_dev);
+  SetAside replaced;
+  if (replaces && !replaced.From(newFolder, newName)) return -1;
+  if (renameat(oldFolder, oldName, newFolder, newName) != 0) {
+    const int error = errno;
+    replaced.PutBack();
+    errno = error;
+    return -1;
+  }
+  return StoredOrUndone(newFolder, newName, replaced,
+                        [&] { renameat(newFolder, newName, oldFolder, oldName); });
 }
 
 }  // namespace
@@ -126,16 +130,16 @@ extern "C" int renameat2(int oldFolder, const char* oldName, int newFolder, cons
 }
 
 // A file removed is a file changed as well: where the storage does not keep its removal,
-// it is put back as it was, and the removal fails as a rename does.
+// it is back as it was, and the removal fails as a rename does. A folder's removal (of
+// an empty one), or one where nothing stands, is left to the runtime.
 extern "C" int __wrap_unlinkat(int folder, const char* name, int flags) {
-  if ((flags & AT_REMOVEDIR) != 0) return __real_unlinkat(folder, name, flags);
-  const std::optional<Replaced> removed = ReadReplaced(folder, name);
-  if (__real_unlinkat(folder, name, flags) != 0) return -1;
-  const int error = StoreUserFileChange(AbsolutePath(folder, name).c_str());
-  if (error == 0) return 0;
-  if (removed) WriteBack(folder, name, *removed);
-  errno = error;
-  return -1;
+  struct stat standing;
+  if (flags != 0 || fstatat(folder, name, &standing, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(standing.st_mode)) {
+    return __real_unlinkat(folder, name, flags);
+  }
+  SetAside removed;
+  if (!removed.From(folder, name)) return -1;
+  return StoredOrUndone(folder, name, removed, [] {});
 }
 
 // The browser's random source (crypto.getRandomValues) gives at most 256 bytes a call.

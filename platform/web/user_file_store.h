@@ -1,9 +1,10 @@
-// The page's own file calls that change the user's files (web/posix_compat.cpp) wait for
-// the browser's storage, as UserFilesChanged does, for the one file they changed.
+// The store of the user's folder in the browser's storage, which the page's own file
+// calls that change it (web/posix_compat.cpp) and a file written (UserFileWritten) wait for.
 #pragma once
 
-// `path` (absolute; empty where it is not known, as any change) was written, renamed or
-// removed: 0 where the storage keeps the change, or where the file lies outside the
-// user's folder and the storage has no part in it; else why not, as an errno value
-// (ENOSPC: the storage is full).
-int StoreUserFileChange(const char* path);
+// Stores what changed in the user's folder since the last store, and returns once the
+// storage has ended it: 0 where it keeps the change, else why not, as an errno value
+// (ENOSPC: the storage is full). With `changedPath` (absolute; null or empty: none, as
+// any change), the outcome for that file alone, which is 0 where it lies outside the
+// user's folder and the storage has no part in it.
+int StoreUserFolderChanges(const char* changedPath);

@@ -59,9 +59,9 @@ if (!ENVIRONMENT_IS_PTHREAD) {
   }
 
   // The browser closed the connection (the site's data cleared, the storage evicted, a
-  // newer version asked for): the next store opens it again and writes the folder whole,
+  // newer version asked for): the next store opens another and writes the folder whole,
   // as the storage may hold none of it now.
-  function lose(lost) {
+  function dropLostConnection(lost) {
     if (connection !== lost) return;
     connection.close();
     connection = null;
@@ -87,8 +87,8 @@ if (!ENVIRONMENT_IS_PTHREAD) {
           opened.close();
           return;
         }
-        opened.onclose = () => lose(opened);
-        opened.onversionchange = () => lose(opened);
+        opened.onclose = () => dropLostConnection(opened);
+        opened.onversionchange = () => dropLostConnection(opened);
         resolve(opened);
       };
       request.onerror = () => reject(request.error);
@@ -123,22 +123,36 @@ if (!ENVIRONMENT_IS_PTHREAD) {
   const belowFolder = (path) => typeof path === 'string' && path.startsWith(folder + '/') &&
                                 path.slice(folder.length + 1).split('/').every((name) => !['', '.', '..'].includes(name));
 
-  // Puts one stored entry in the folder; throws what is wrong with a damaged one.
+  // Puts one stored entry in the folder: a folder (a folder's mode and time, no
+  // contents), a file (a file's mode and time, and bytes), or bytes stored as no file (a
+  // mode of none, a link's, a device's or a folder's, or no mode or time) as a file no
+  // one may open, as the system shows one whose mode forbids it: the game sets such a
+  // save aside as any it cannot read, under a name of its own, and the storage's entry
+  // is written over by nothing unread. Throws what is wrong with one that holds no bytes.
   function loadEntry(path, entry) {
     if (!belowFolder(path)) throw new Error('not a plain path below the user\'s folder');
-    if (!entry || typeof entry.mode !== 'number' || !(entry.timestamp instanceof Date)) {
-      throw new Error('no mode or time');
+    const time = entry && entry.timestamp instanceof Date ? entry.timestamp.getTime() : NaN;
+    const intact = entry && typeof entry.mode === 'number' && !isNaN(time);
+    const bytes = entry && ArrayBuffer.isView(entry.contents)
+                      ? new Uint8Array(entry.contents.buffer, entry.contents.byteOffset, entry.contents.byteLength)
+                      : null;
+    if (!bytes && !(intact && FS.isDir(entry.mode))) {
+      throw new Error(intact ? 'neither a folder nor a file with contents' : 'no mode or time');
     }
-    if (FS.isDir(entry.mode)) {
-      FS.mkdirTree(path, entry.mode);
-    } else if (FS.isFile(entry.mode) && ArrayBuffer.isView(entry.contents)) {
-      FS.writeFile(path, new Uint8Array(entry.contents.buffer, entry.contents.byteOffset, entry.contents.byteLength));
+    const noFile = bytes && !(intact && FS.isFile(entry.mode));
+    if (bytes) {
+      FS.writeFile(path, bytes);
     } else {
-      throw new Error('neither a folder nor a file with contents');
+      FS.mkdirTree(path, entry.mode);
     }
-    FS.chmod(path, entry.mode);
-    FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
-    storedTimes.set(path, entry.timestamp.getTime());
+    FS.chmod(path, noFile ? 0 : entry.mode);
+    if (!isNaN(time)) FS.utime(path, time, time);
+    storedTimes.set(path, FS.stat(path).mtime.getTime());
+    if (noFile) {
+      console.warn('vantorel: loaded the stored entry ' + JSON.stringify(path) + ' as a file no one may open: its ' +
+                   bytes.length + ' bytes are stored as no file (' +
+                   (intact ? 'mode 0o' + entry.mode.toString(8) : 'no mode or time') + ')');
+    }
   }
 
   // A damaged entry is skipped and named; every other is loaded, folders before what
@@ -201,10 +215,13 @@ if (!ENVIRONMENT_IS_PTHREAD) {
       entries.put(entry, path);
     });
     for (const path of removals) entries.delete(path);
+    // What a connection lost meanwhile kept may be gone with it: the paths stay unknown.
     const outcome = new Promise((resolve) => {
       transaction.oncomplete = () => {
-        puts.forEach(([path, {time}]) => storedTimes.set(path, time));
-        for (const path of removals) storedTimes.delete(path);
+        if (transaction.db === connection) {
+          puts.forEach(([path, {time}]) => storedTimes.set(path, time));
+          for (const path of removals) storedTimes.delete(path);
+        }
         resolve(null);
       };
       transaction.onabort = () => resolve(transaction.error || new Error('the store was abandoned'));
@@ -221,17 +238,17 @@ if (!ENVIRONMENT_IS_PTHREAD) {
         return beginChanges();
       } catch (error) {
         if (error.name !== 'InvalidStateError' || tries === 2) throw error;
-        lose(connection);
+        dropLostConnection(connection);
       }
     }
   }
 
-  function kept() {
+  function reportKept() {
     report(null);
     return kKept;
   }
 
-  function failed(error) {
+  function reportFailure(error) {
     const full = error.name === 'QuotaExceededError';
     report(full ? 'full' : 'failed', (full ? 'the browser\'s storage for this site is full'
                                            : 'the browser did not store the game\'s files') + ' (' + describe(error) + ')');
@@ -247,9 +264,9 @@ if (!ENVIRONMENT_IS_PTHREAD) {
     try {
       store = await beginStore();
     } catch (error) {
-      return failed(error);
+      return reportFailure(error);
     }
-    if (!store) return kept();
+    if (!store) return reportKept();
     let error;
     try {
       error = await whileAnswering(kStoreBeginMilliseconds, () => store.outcome);
@@ -259,14 +276,14 @@ if (!ENVIRONMENT_IS_PTHREAD) {
       } catch (committing) {
         // The commit has begun: what the storage then does, however late, is the outcome.
         error = await store.outcome;
-        return error ? failed(error) : kept();
+        return error ? reportFailure(error) : reportKept();
       }
       abandoned = store.outcome;
       abandoned.then(() => { abandoned = null; });
       report('failed', silence.message + ': the game\'s files were not stored');
       return kNotKept;
     }
-    return error ? failed(error) : kept();
+    return error ? reportFailure(error) : reportKept();
   }
 
   // Whether `path` (absolute) lies in the folder, the folder itself included.

@@ -25,10 +25,10 @@ EM_JS(int, ProgramWaitsAlready, (), { return Asyncify.currData ? 1 : 0; });
 // A store's outcome, as user_files.js gives it.
 enum StoreOutcome { kKept = 0, kStorageFull = 1, kNotKept = 2 };
 
-// Stores the user's folder in the browser's storage; the stores are made one at a time.
-// Not kept: refused, failed or not begun in time. With a path (null or empty: none), the
-// outcome for that file alone.
-EM_ASYNC_JS(int, StoreUserFilesAndWait, (const char* changedPath),
+// The page's store of what changed in the user's folder (user_files.js), awaited: its
+// outcome; the stores are made one at a time. Not kept: refused, failed or not begun in
+// time. With a path (null or empty: none), the outcome for that file alone.
+EM_ASYNC_JS(int, PageStoreOutcome, (const char* changedPath),
             { return await Module.storeUserFiles(changedPath ? UTF8ToString(changedPath) : undefined); });
 
 bool g_gaveWaySinceFrame = false;
@@ -98,24 +98,22 @@ void FrameShown() {
 // Written files reach the browser's storage before the program goes on (a save is said
 // to be saved after its file is closed). A file closed by another thread, or while the
 // program waits, is stored without waiting: its outcome reaches only the page.
-int StoreUserFileChange(const char* path) {
+int StoreUserFolderChanges(const char* changedPath) {
   if (!OnPageThreadAndMayWait()) {
     MAIN_THREAD_ASYNC_EM_ASM({ Module.storeUserFiles(); });
     return 0;
   }
-  switch (StoreUserFilesAndWait(path)) {
+  switch (PageStoreOutcome(changedPath)) {
     case kKept: return 0;
     case kStorageFull: return ENOSPC;
     default: return EIO;
   }
 }
 
-int UserFilesChanged() { return StoreUserFileChange(nullptr); }
-
 // The user has no way into the browser's storage: a screenshot (a BMP at the top of the
 // user's folder, as the game names them) is offered as a download.
 void UserFileWritten(const char* name) {
-  UserFilesChanged();
+  StoreUserFolderChanges(nullptr);
   const std::string_view written(name);
   if (written.size() < 4 || written.find('/') != std::string_view::npos ||
       strcasecmp(name + written.size() - 4, ".bmp") != 0) {

@@ -1,14 +1,27 @@
 // The page's load of the browser's storage before the game starts: a storage slow to
-// answer, or one that holds a large entry, is waited for while it answers. Each in a
-// fresh storage.
+// answer, or one that holds a large entry, is waited for while it answers; one silent
+// is given up, and left as it was. Each in a fresh storage.
 //   node --test tests/web/
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { atStart, browser, kStoredSave, kUserFolder, notice, openPage, saveAtStart, serveAndBrowse,
-         storageHolding } from './page.mjs';
+import { atStart, browser, kStoredSave, kUserFolder, logText, notice, openPage, saveAtStart, serveAndBrowse,
+         storageHolding, storedFile } from './page.mjs';
 import { slowStorage } from './storage_trouble.mjs';
 
 serveAndBrowse();
+
+// A fresh storage that holds the save and `files` (by size), `slow` to answer the load.
+async function openSlowStorage(slow, files = {}) {
+  const context = await browser.chromium.createBrowserContext();
+  const stored = storageHolding([[`${kUserFolder}/SaveData.dat`, { mode: 0o100600, contents: kStoredSave }],
+                                 ...Object.entries(files).map(([name, size]) => [`${kUserFolder}/${name}`,
+                                                                                 { mode: 0o100600, size }])]);
+  const beforeLoad = async (session, page) => {
+    await stored(session, page);
+    await page.evaluateOnNewDocument(...slowStorage(slow));
+  };
+  return { context, page: await openPage(browser.isolatedUrl, atStart(), context, { beforeLoad }) };
+}
 
 // The save, with `files` beside it, in a storage that is `slow` when the page loads:
 // every file is loaded, the save the game starts with among them.
@@ -18,15 +31,7 @@ for (const [title, slow, files] of [
   ['a 50 MB entry read 4.5 s late beside the save', { open: 0, answer: 0, large: 4500 }, { 'Large.dat': 50e6 }],
 ]) {
   test(`a load slow to answer is waited for: ${title}`, async () => {
-    const context = await browser.chromium.createBrowserContext();
-    const stored = storageHolding([[`${kUserFolder}/SaveData.dat`, { mode: 0o100600, contents: kStoredSave }],
-                                   ...Object.entries(files).map(([name, size]) => [`${kUserFolder}/${name}`,
-                                                                                   { mode: 0o100600, size }])]);
-    const beforeLoad = async (session, page) => {
-      await stored(session, page);
-      await page.evaluateOnNewDocument(...slowStorage(slow));
-    };
-    const page = await openPage(browser.isolatedUrl, atStart(), context, { beforeLoad });
+    const { context, page } = await openSlowStorage(slow, files);
     assert.deepEqual(await saveAtStart(page), kStoredSave);
     const sizes = await page.evaluate((path, names) => names.map((name) => Module.FS.stat(`${path}/${name}`).size),
                                       kUserFolder, Object.keys(files));
@@ -35,3 +40,23 @@ for (const [title, slow, files] of [
     await context.close();
   });
 }
+
+// The save in a storage that does not answer the load: after 10 s the game plays
+// without it, says so, and saves on its own; once the storage answers, a store of the
+// folder still leaves the save it held as it was.
+test('a load the storage never answers is given up after 10 s and said so, and nothing stored is written over once it answers', async () => {
+  const { context, page } = await openSlowStorage({ open: null, answer: 0, large: 0 });
+  assert.equal(await saveAtStart(page), null);
+  assert.match(await notice(page), /did not answer when the game started/);
+  assert.ok(page.errors.includes('vantorel: the browser\'s storage did not answer within 10 s when the game started: ' +
+                                 'it plays without it, and leaves what it holds as it is'), page.errors.join('\n'));
+  await page.waitForFunction(() => Module._vantorel_test_presents() > 1);  // past the start's save
+  assert.match(await logText(page), /SaveData\.dat/);
+  await page.evaluate((path) => {
+    answerStorage();
+    Module.FS.writeFile(`${path}/SaveData.dat`, new Uint8Array(360));
+    return Module.storeUserFiles();
+  }, kUserFolder);
+  assert.deepEqual(await storedFile(page, 'SaveData.dat'), kStoredSave);
+  await context.close();
+});

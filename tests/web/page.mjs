@@ -230,13 +230,37 @@ export async function saveAfterReload(page) {
 export const folder = (page) => page.evaluate((path) => Object.fromEntries(
   Module.FS.readdir(path).filter((name) => !name.startsWith('.'))
     .map((name) => [name, Array.from(Module.FS.readFile(`${path}/${name}`))])), kUserFolder);
-// A file as the browser's storage holds it (none where it holds none, or nothing).
+// Saves the options as saveTheOptions does, each store of the page's followed by a look
+// at the storage before the program goes on: the names the storage held after each.
+export async function saveLookingAfterEachStore(page, screen) {
+  await page.evaluate((folder, version) => {
+    const names = () => new Promise((resolve) => {
+      indexedDB.open(folder, version).onsuccess = ({ target: { result: opened } }) => {
+        opened.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys().onsuccess = ({ target: { result } }) => {
+          opened.close();
+          resolve(result.map((key) => key.slice(folder.length + 1)));
+        };
+      };
+    });
+    const store = Module.storeUserFiles;
+    window.storesSeen = [];
+    window.unwatchStores = () => { Module.storeUserFiles = store; };
+    Module.storeUserFiles = async (changed) => {
+      const outcome = await store(changed);
+      storesSeen.push(await names());
+      return outcome;
+    };
+  }, kUserFolder, kDatabaseVersion);
+  await saveTheOptions(page, screen);
+  return page.evaluate(() => { unwatchStores(); return storesSeen; });
+}
+// A file as the browser's storage holds it (none where it holds none, or no contents).
 export const storedFile = (page, name) => page.evaluate((path, version) => new Promise((resolve) => {
   const opening = indexedDB.open(path.slice(0, path.lastIndexOf('/')), version);
   opening.onupgradeneeded = () => opening.transaction.abort();
   opening.onsuccess = () => {
     const reading = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
-    reading.onsuccess = () => resolve(reading.result && Array.from(reading.result.contents));
+    reading.onsuccess = () => resolve(reading.result?.contents && Array.from(reading.result.contents));
   };
   opening.onerror = () => resolve(undefined);
 }), `${kUserFolder}/${name}`, kDatabaseVersion);

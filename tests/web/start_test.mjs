@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { atStart, browser, folder, holdAt, kStoredSave, kTitleFrame, kUserFolder, logText, notice, openPage,
-         saveAtStart, serveAndBrowse, storageHolding, titleAndMenu, toTheMenu } from './page.mjs';
+         saveAtStart, serveAndBrowse, storageHolding, storedFile, titleAndMenu, toTheMenu } from './page.mjs';
 
 serveAndBrowse();
 
@@ -35,29 +35,34 @@ test('stored entries that are damaged or no plain path below the user\'s folder 
   await context.close();
 });
 
-// Each stored as putStoredEntries takes it, and the size of the file kept aside (none for
-// a folder).
+// Each stored as putStoredEntries takes it, and what is kept aside: its mode and bytes
+// (none for a folder), in the folder and in the storage.
+const kNoSave = Array.from({ length: 200 }, (_, i) => 255 - i);
 const unreadableSaves = [
-  { what: 'a file with no permission bits', stored: { mode: 0o100000, size: 3 }, keptSize: 3 },
-  { what: 'a folder', stored: { mode: 0o40700 }, keptSize: null },
+  { what: 'a file with no permission bits', stored: { mode: 0o100000, contents: [1, 2, 3] },
+    kept: { mode: 0o100000, bytes: [1, 2, 3] } },
+  { what: 'a folder', stored: { mode: 0o40700 }, kept: { mode: 0o40700, bytes: null } },
+  { what: 'bytes of no file type (mode 0), as a file no one may open', stored: { mode: 0, contents: kNoSave },
+    kept: { mode: 0o100000, bytes: kNoSave } },
 ];
 
 test('a stored save the game cannot read is kept aside as unreadable, and the game plays on a fresh one', async (t) => {
-  for (const { what, stored, keptSize } of unreadableSaves) {
+  for (const { what, stored, kept } of unreadableSaves) {
     await t.test(what, async () => {
       const context = await browser.chromium.createBrowserContext();
       const beforeLoad = storageHolding([[`${kUserFolder}/SaveData.dat`, stored]]);
       const page = await openPage(browser.isolatedUrl, atStart(), context, { beforeLoad });
       await toTheMenu(page);
-      // By their stats, which the files' modes do not restrict.
+      // Read past their modes, which the page's script is not held to.
       const found = await page.evaluate((path) => {
         const keptName = `${path}/SaveData.unreadable.dat`;
-        const kept = Module.FS.analyzePath(keptName).object;
-        return { keptMode: kept?.mode ?? null,
-                 keptSize: kept && Module.FS.isFile(kept.mode) ? Module.FS.stat(keptName).size : null,
+        const node = Module.FS.analyzePath(keptName).object;
+        return { kept: { mode: node?.mode ?? null,
+                         bytes: node && Module.FS.isFile(node.mode) ? Array.from(Module.FS.readFile(keptName)) : null },
                  saveSize: Module.FS.stat(`${path}/SaveData.dat`).size };
       }, kUserFolder);
-      assert.deepEqual(found, { keptMode: stored.mode, keptSize, saveSize: 360 });
+      assert.deepEqual(found, { kept, saveSize: 360 });
+      assert.deepEqual(await storedFile(page, 'SaveData.unreadable.dat'), kept.bytes ?? undefined);
       assert.match(await logText(page), /読み込めなかったファイルを右記の名前で残しました：SaveData\.unreadable\.dat/);
       assert.equal(await notice(page), '', 'what the game set aside was not stored');
       await context.close();

@@ -30,10 +30,16 @@ const storageTrouble = [() => {
 export const inTrouble = { beforeLoad: (session, page) => page.evaluateOnNewDocument(...storageTrouble) };
 export const setTrouble = (page, trouble) => page.evaluate((kind) => { window.storageTrouble = kind; }, trouble);
 
-// The storage slow to answer the page's load: its opening `open` ms late, and each entry
-// read `answer` ms late, or `large` ms for one of over a megabyte (the read kept busy
-// meanwhile, as the page may only go on reading while it is).
+// The storage slow to answer the page's load: its opening `open` ms late (null: not until
+// the page's `answerStorage()`, then at once), and each entry read `answer` ms late, or
+// `large` ms for one of over a megabyte (the read kept busy meanwhile, as the page may
+// only go on reading while it is).
 export const slowStorage = (slow) => [({ open, answer, large }) => {
+  const silenced = [];
+  window.answerStorage = () => {
+    open = 0;
+    silenced.splice(0).forEach((deliver) => deliver());
+  };
   const deliverLater = (request, delay) => {
     let answered = null;
     Object.defineProperty(request, 'onsuccess', { set: (handler) => { answered = handler; }, get: () => answered });
@@ -42,7 +48,7 @@ export const slowStorage = (slow) => [({ open, answer, large }) => {
   const openDatabase = IDBFactory.prototype.open;
   IDBFactory.prototype.open = function () {
     const request = openDatabase.apply(this, arguments);
-    deliverLater(request, (deliver) => setTimeout(deliver, open));
+    deliverLater(request, (deliver) => (open === null ? silenced.push(deliver) : setTimeout(deliver, open)));
     return request;
   };
   const openCursor = IDBObjectStore.prototype.openCursor;
