@@ -17,7 +17,7 @@ packages=(
   libpixman-1-dev libsimde-dev
   xvfb xauth sox libsox-fmt-all imagemagick
   twm xdotool libx11-dev
-  desktop-file-utils appstream lintian dpkg-dev
+  desktop-file-utils appstream lintian dpkg-dev nodejs
 )
 add_arm64=false
 if [[ ${1:-} == arm64 ]]; then

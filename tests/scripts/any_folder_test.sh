@@ -7,8 +7,9 @@
 # icons and the texts to install, the data drawn by BUILD's generator) write where they
 # are told; an object compiled there is up to date at the next build; the package has its
 # target; the removal of an install there takes what it listed; the web libraries' build
-# writes paths that Ninja, the shell, sed and pkg-config read back as they are; and the
-# browser build's CP932 launcher compiles a source there.
+# writes paths that Ninja, the shell, sed and pkg-config read back as they are; the
+# browser build's CP932 launcher compiles a source there; and the browser tests find the
+# tree there.
 set -uo pipefail
 root=$1 build=$2
 work=$(mktemp -d)
@@ -104,4 +105,9 @@ echo 'extern const char kWord[] = "語";' >"$libraries/src/word.cpp"
 "$build/tools/cp932_literals" c++ -c "$libraries/src/word.cpp" -o "$libraries/word.o" ||
   fail "the CP932 launcher on a source in that folder"
 LC_ALL=C grep -q $'\x8c\xea' "$libraries/word.o" || fail "the CP932 launcher wrote no 語 in CP932"
+# The browser tests find the tree's files by their own place in it.
+found_root=$(node --input-type=module -e 'const { pathToFileURL } = await import("node:url");
+  console.log((await import(pathToFileURL(process.argv[1]).href)).root);' "$copy/tests/web/tree.mjs") ||
+  fail "the browser tests' place of the tree"
+[[ $found_root == "$copy/" ]] || fail "the browser tests take $found_root for the tree"
 echo ok

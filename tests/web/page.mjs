@@ -8,10 +8,9 @@ import { after, before } from 'node:test';
 import { deflateSync, inflateSync } from 'node:zlib';
 import { servePage } from '../../scripts/serve_web.mjs';
 import { launchChromium } from './chromium.mjs';
+import { golden, root } from './tree.mjs';
 
-const root = new URL('../../', import.meta.url).pathname;
 const pageFolder = process.env.VANTOREL_PAGE ?? `${root}build-web/page`;
-export const golden = (name) => `${root}tests/e2e/golden/${name}`;
 export const frameFolder = `${pageFolder}/../test-frames`;
 // As tests/e2e/browser_frames_test.cpp has them, counted as shown.
 export const kTitleFrame = 1000;

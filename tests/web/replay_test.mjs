@@ -5,8 +5,9 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { atStart, browser, frameFolder, golden, holdAt, kHeldFrames, kTitleFrame, openPage, serveAndBrowse,
-         shownFrame, writePng } from './page.mjs';
+import { atStart, browser, frameFolder, holdAt, kHeldFrames, kTitleFrame, openPage, serveAndBrowse, shownFrame,
+         writePng } from './page.mjs';
+import { golden } from './tree.mjs';
 
 serveAndBrowse();
 
