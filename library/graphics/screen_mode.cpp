@@ -257,6 +257,9 @@ int SetFlipToGdiMode(int flag) {
   if (effective == RenderModeFlags.effectiveFlipToGdi) return 0;
   RenderModeFlags.flipToGdi = flag;
   if (GetDirectDrawObject() == nullptr) return 0;
+  // Noted before the targets are chosen again: choosing one waits while the window is
+  // inactive in full screen, and every pass of that wait's pump sets the mode again.
+  RenderModeFlags.effectiveFlipToGdi = effective;
   if (effective == 1) GetDirectDrawObject()->FlipToGDISurface();
   const RECT clip = DrawState.clip;
   const int target = DrawState.target;
@@ -264,7 +267,6 @@ int SetFlipToGdiMode(int flag) {
   SetDrawTargetBody(kDrawTargetFront);
   SetDrawTargetBody(target);
   SetClipRectBody(clip.left, clip.top, clip.right, clip.bottom);
-  RenderModeFlags.effectiveFlipToGdi = effective;
   return 0;
 }
 

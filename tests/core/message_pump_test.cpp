@@ -1,17 +1,21 @@
 // The main window and its message pump in a running library: closing, inactive
-// parking, the character ring, the caption and the window's geometry messages.
+// parking (in a mode change too), the character ring, the caption and the window's
+// geometry messages.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 #include "core/character_input.h"
 #include "core/library_lock.h"
 #include "core/main_window.h"
 #include "core/system_info_log.h"
+#include "graphics/graph_system.h"
 #include "library_fixture.h"
 #include "window/window.h"
+#include "winmm/time.h"
 
 namespace {
 
@@ -152,6 +156,40 @@ TEST_F(MessagePumpTest, SwitchingToFullScreenAfterTheStartAppliesTheStyle) {
   EXPECT_EQ(ChangeWindowMode(0), 0);
   EXPECT_TRUE(LogContains("ウインドウスタイルをフルスクリーンモード用に変更します... 完了\r\n"));
   EXPECT_EQ(ProcessMessage(), 0);
+}
+
+// The frame in which the window procedure last handled a reactivation in full screen:
+// it restores the graphs, through the hook.
+std::uintptr_t g_reactivationFrame = 0;
+void NoteReactivationFrame() { g_reactivationFrame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
+
+// A screen mode change that the window's deactivation meets, the window active again
+// `inactiveMs` after the game took the deactivation; the frame of the reactivation.
+std::uintptr_t ReactivationFrameAfterModeChange(int width, int height, int inactiveMs) {
+  TestClockSet((std::uint64_t{timeGetTime()} + 3000) * 1000);  // no pause for the last change
+  g_reactivationFrame = 0;
+  TestSetWindowFocus(0);
+  std::thread waker([inactiveMs] {
+    while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) SDL_Delay(1);
+    SDL_Delay(inactiveMs);
+    TestSetWindowFocus(1);
+  });
+  EXPECT_EQ(SetScreenMode(width, height, 32, 60), 0);
+  waker.join();
+  return g_reactivationFrame;
+}
+
+// In full screen the game waits while the window is inactive, run-while-inactive or not;
+// a wait the mode change's own pumping begins stays one wait however long it lasts.
+TEST_F(MessagePumpTest, AModeChangeMetByTheDeactivationInFullScreenWaitsAtOneDepth) {
+  SetRunWhileInactive(1);
+  TestClockSet((std::uint64_t{timeGetTime()} + 3000) * 1000);
+  ASSERT_EQ(ChangeWindowMode(0), 0);
+  SetGraphRestoreHook(NoteReactivationFrame);
+  const std::uintptr_t briefly = ReactivationFrameAfterModeChange(800, 600, 50);
+  const std::uintptr_t longer = ReactivationFrameAfterModeChange(1024, 768, 400);
+  ASSERT_NE(briefly, 0u) << "the reactivation restored no graphs";
+  EXPECT_EQ(longer, briefly) << "the wait went deeper with every pass";
 }
 
 TEST(MicrosecondsTest, LargeCountsDoNotOverflow) {
