@@ -25,6 +25,8 @@ void PauseUntilMonotonic(std::uint64_t microseconds) {
   }
 }
 
-// A window shows what is put on it at once, and written files are the system's to keep.
+// A window shows what is put on it at once, input comes while the program runs, and
+// written files are the system's to keep.
 void FrameShown() {}
+bool GaveWayForInput() { return false; }
 void UserFileWritten(const char*) {}

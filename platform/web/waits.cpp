@@ -32,6 +32,7 @@ EM_ASYNC_JS(int, PageStoreOutcome, (const char* changedPath),
             { return await Module.storeUserFiles(changedPath ? UTF8ToString(changedPath) : undefined); });
 
 bool g_gaveWaySinceFrame = false;
+std::uint64_t g_lastTurn = 0;  // when the page last had its turn
 
 bool OnPageThreadAndMayWait() { return emscripten_is_main_browser_thread() && !ProgramWaitsAlready(); }
 
@@ -44,12 +45,24 @@ std::uint64_t MonotonicMicroseconds() {
 // The page's timers are late by a few milliseconds: the last of the wait is spent here,
 // so a frame ends on time.
 constexpr std::uint64_t kSpunMicroseconds = 4000;
+// However the program waits (in short sleeps, or looking for input that only the page
+// brings), the page has its turn at least this often.
+constexpr std::uint64_t kLongestWithoutTurn = 50'000;
+
+void GiveWay(unsigned milliseconds) {
+  g_gaveWaySinceFrame = true;
+  emscripten_sleep(milliseconds);
+  g_lastTurn = MonotonicMicroseconds();
+}
+
+bool TurnOverdue(std::uint64_t now) { return now - g_lastTurn >= kLongestWithoutTurn; }
 
 void GiveWayUntil(std::uint64_t deadline) {
   const std::uint64_t now = MonotonicMicroseconds();
   if (deadline > now + kSpunMicroseconds) {
-    g_gaveWaySinceFrame = true;
-    emscripten_sleep(static_cast<unsigned>((deadline - now - kSpunMicroseconds) / 1000));
+    GiveWay(static_cast<unsigned>((deadline - now - kSpunMicroseconds) / 1000));
+  } else if (TurnOverdue(now)) {
+    GiveWay(0);
   }
   while (MonotonicMicroseconds() < deadline) {
   }
@@ -90,9 +103,15 @@ void PauseUntilMonotonic(std::uint64_t microseconds) {
 // its turn here, or it would never show it.
 void FrameShown() {
   if (!OnPageThreadAndMayWait()) return;
-  if (!g_gaveWaySinceFrame) emscripten_sleep(0);
+  if (!g_gaveWaySinceFrame) GiveWay(0);
   g_gaveWaySinceFrame = false;
   HoldWhileTheTestAsks();
+}
+
+bool GaveWayForInput() {
+  if (!OnPageThreadAndMayWait() || !TurnOverdue(MonotonicMicroseconds())) return false;
+  GiveWay(0);
+  return true;
 }
 
 // Written files reach the browser's storage before the program goes on (a save is said

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 
+#include "kernel/waits.h"
 #include "window/window_internal.h"
 
 using window_internal::Mutex;
@@ -108,7 +109,8 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
     }
     // SDL is asked only on the thread that owns the windows, and only while the
     // queue holds nothing the caller wants.
-    if (!ownsWindows || !window_internal::TranslateNextSdlEvent()) return FALSE;
+    if (!ownsWindows) return FALSE;
+    if (!window_internal::TranslateNextSdlEvent() && !GaveWayForInput()) return FALSE;
   }
 }
 

@@ -1,14 +1,15 @@
 // The page as a player finds it: a host that does not isolate it, its title and main
 // menu on the device path as on Linux, the screenshot's download, the options saved
-// across a reload with the game's own full screen, the one-copy rule between tabs, and
-// the page once the game has ended (by Escape, or a start that failed).
+// across a reload with the game's own full screen, the one-copy rule between tabs (the
+// first answering while hidden and playing on once the second has gone), and the page
+// once the game has ended (by Escape, or a start that failed).
 //   node --test tests/web/
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { test } from 'node:test';
-import { atStart, browser, holdAt, hostLacking, kTitleFrame, kUserFolder, noLockHeld, openPage, pageMessage, press,
-         saveAfterReload, saveTheOptions, serveAndBrowse, titleAndMenu } from './page.mjs';
+import { atStart, browser, holdAt, hostLacking, kTitleFrame, kUserFolder, noLockHeld, openPage, pageMessage, presents,
+         press, saveAfterReload, saveTheOptions, serveAndBrowse, titleAndMenu } from './page.mjs';
 
 serveAndBrowse();
 
@@ -60,10 +61,25 @@ test('the options saved, full screen among them, come back from the browser\'s s
   await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10_000 });
 });
 
-test('a second tab of the page is refused while the first runs', async () => {
+// The first tab, its game in full screen, waits while the second hides it, the page
+// answering meanwhile, and plays on once it is shown again. It stays hidden a while: a
+// wait that went deeper with every pass ran out of stack within about three seconds.
+test('a second tab of the page is refused while the first runs, and the first, answering while hidden, plays on when it is back', async () => {
+  const shown = await presents(page);
   const second = await openPage(browser.isolatedUrl);
   assert.match(await pageMessage(second), /already running in another tab/);
+  for (let look = 0; look < 4; ++look) {
+    const answer = page.evaluate(() => document.visibilityState);
+    const late = new Promise((resolve) => setTimeout(resolve, 5000, 'no answer'));
+    assert.equal(await Promise.race([answer, late]), 'hidden');
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+  }
   await second.close();
+  await page.bringToFront();
+  await page.waitForFunction((at) => !document.getElementById('message').hidden || Module._vantorel_test_presents() >= at,
+                             { timeout: 60_000 }, shown + 5);
+  assert.equal(await page.$eval('#message', (element) => (element.hidden ? '' : element.textContent)), '');
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
 
