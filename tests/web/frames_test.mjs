@@ -2,19 +2,19 @@
 // the browser's Gamepad API, each in a fresh storage, against the native goldens.
 //   node --test tests/web/
 import { test } from 'node:test';
-import { atStart, browser, openPage, serveAndBrowse, titleAndMenu } from './page.mjs';
+import { atStart, browser, inFreshStorage, openPage, serveAndBrowse, titleAndMenu } from './page.mjs';
 
 serveAndBrowse();
 
 test('on the software drawing path the title and main menu frames are the native ones too', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  await titleAndMenu(await openPage(browser.isolatedUrl, atStart({ software: true }), context), 'software');
-  await context.close();
+  await inFreshStorage(async (context) => {
+    await titleAndMenu(await openPage(browser.isolatedUrl, atStart({ software: true }), context), 'software');
+  });
 });
 
 test('action 1 on a pad through the browser\'s Gamepad API leads the title to the native main menu', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  await titleAndMenu(await openPage(browser.isolatedUrl, atStart({ pad: true }), context), 'device', { pad: true });
-  await context.close();
+  await inFreshStorage(async (context) => {
+    await titleAndMenu(await openPage(browser.isolatedUrl, atStart({ pad: true }), context), 'device', { pad: true });
+  });
 });
 

@@ -4,7 +4,7 @@
 //   node --test tests/web/
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { browser, openPage, presents, serveAndBrowse } from './page.mjs';
+import { browser, inFreshStorage, openPage, presents, serveAndBrowse, whileGettingOn } from './page.mjs';
 
 serveAndBrowse();
 
@@ -26,7 +26,7 @@ function shownCursorRow() {
 
 async function afterFrames(page, count) {
   const at = (await presents(page)) + count;
-  await page.waitForFunction((frame) => Module._vantorel_test_presents() >= frame, { polling: 20, timeout: 60_000 }, at);
+  await whileGettingOn(page, `frame ${at}`, (frame) => Module._vantorel_test_presents() >= frame, at, { polling: 20 });
 }
 
 // The page on its own clock, each frame drawn by two threads as in the other tests, the
@@ -40,33 +40,34 @@ const kOwnClock = [() => {
 // menu stands with its first row chosen; looked for at each frame, as a second X there
 // would start a game.
 async function pressXToTheMenu(page) {
-  await page.waitForFunction(() => window.Module?.calledRun && Module._vantorel_test_last_frame(),
-                             { polling: 100, timeout: 60_000 });
+  await whileGettingOn(page, 'the first frame',
+                       () => window.Module?.calledRun && Module._vantorel_test_last_frame() !== 0);
   for (let presses = 0; presses < 10; ++presses) {
     await page.keyboard.down('x');
     await afterFrames(page, 3);
     await page.keyboard.up('x');
     const last = (await presents(page)) + 60;
-    await page.waitForFunction(`(${shownCursorRow})() === 0 || Module._vantorel_test_presents() >= ${last}`,
-                               { polling: 20, timeout: 60_000 });
+    await whileGettingOn(page, 'the main menu or 60 frames',
+                         `(last) => (${shownCursorRow})() === 0 || Module._vantorel_test_presents() >= last`, last,
+                         { polling: 20 });
     if ((await page.evaluate(shownCursorRow)) === 0) return;
   }
   assert.fail('no main menu after ten presses of X');
 }
 
 test('Down tapped quicker than a frame under a throttled processor moves the menu\'s cursor once a tap', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  const page = await openPage(browser.isolatedUrl, kOwnClock, context);
-  await pressXToTheMenu(page);
-  const session = await page.createCDPSession();
-  await session.send('Emulation.setCPUThrottlingRate', { rate: kThrottling });
-  const key = { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 };
-  for (let tap = 0; tap < kTaps; ++tap) {
-    // Sent as one: the page takes both while the game draws its frame.
-    await Promise.all(['keyDown', 'keyUp'].map((type) => session.send('Input.dispatchKeyEvent', { type, ...key })));
-    await afterFrames(page, kFramesBetweenTaps);
-  }
-  assert.equal(await page.evaluate(shownCursorRow), kTaps);
-  assert.deepEqual(page.errors, []);
-  await context.close();
+  await inFreshStorage(async (context) => {
+    const page = await openPage(browser.isolatedUrl, kOwnClock, context);
+    await pressXToTheMenu(page);
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setCPUThrottlingRate', { rate: kThrottling });
+    const key = { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 };
+    for (let tap = 0; tap < kTaps; ++tap) {
+      // Sent as one: the page takes both while the game draws its frame.
+      await Promise.all(['keyDown', 'keyUp'].map((type) => session.send('Input.dispatchKeyEvent', { type, ...key })));
+      await afterFrames(page, kFramesBetweenTaps);
+    }
+    assert.equal(await page.evaluate(shownCursorRow), kTaps);
+    assert.deepEqual(page.errors, []);
+  });
 });

@@ -36,6 +36,17 @@ export function serveAndBrowse() {
   });
 }
 
+// `use(context)` in a storage of its own (a browser context of its own), which is closed
+// with its tabs however `use` ends.
+export async function inFreshStorage(use) {
+  const context = await browser.chromium.createBrowserContext();
+  try {
+    return await use(context);
+  } finally {
+    await context.close();
+  }
+}
+
 // A tab on a laptop's screen of 1920x1080 shown at 150 % (1280x720 CSS pixels) with the
 // page at 1280x640, or on the `screen` given, in the browser's own storage or a fresh one
 // (`context`); `testModule`, the test's Module settings, run in the page before its
@@ -55,10 +66,56 @@ export async function openPage(url, testModule, context = browser.chromium, { sc
   return page;
 }
 
+// How long a page may stand still (no step of its start taken, no frame shown) before a
+// wait on it fails: one that stops getting on has hung, however busy the machine is, and
+// one that gets on is waited for, however slowly.
+export const kStandingStill = 60_000;
+// The page's steps: the program's start (what it still waits for to run, whether it runs)
+// and the frames it has shown.
+const kProgress = 'JSON.stringify([window.runDependencies, window.Module?.calledRun, ' +
+                  'window.Module?.calledRun && Module._vantorel_test_presents()])';
+// Waits until `reached(arg)` (run in the page, and awaited) holds, for as long as the page
+// gets on; fails, saying what it waited for, once the page has stood still.
+export async function whileGettingOn(page, what, reached, arg, { polling = 100 } = {}) {
+  const holds = `await (${reached})(${JSON.stringify(arg)})`;
+  for (;;) {
+    const [done, progress] = await page.evaluate(`(async () => [${holds}, ${kProgress}])()`);
+    if (done) return;
+    try {
+      await page.waitForFunction(`(async () => ${holds} || ${kProgress} !== ${JSON.stringify(progress)})()`,
+                                 { polling, timeout: kStandingStill });
+    } catch (error) {
+      if (error.name !== 'TimeoutError') throw error;
+      assert.fail(`${what}: the page stood still for ${kStandingStill / 1000} s ` +
+                  `(its start, and frames shown: ${progress})`);
+    }
+  }
+}
+
+// What `promise` gives, once it settles; fails, saying what was awaited, when it has not
+// in as long as a page may stand still (a page that froze never answers).
+export async function settled(promise, what) {
+  let timer;
+  const message = `${what}: none in ${kStandingStill / 1000} s`;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new assert.AssertionError({ message })), kStandingStill);
+  });
+  try {
+    return await Promise.race([promise, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+export const running = (page) => whileGettingOn(page, 'the program\'s start', () => window.Module?.calledRun);
+
 export async function holdAt(page, frame) {
-  await page.waitForFunction(() => window.Module?.calledRun, { timeout: 60_000 });
+  await running(page);
   await page.evaluate((at) => Module._vantorel_test_hold_at(at), frame);
-  await page.waitForFunction((at) => window.Module?._vantorel_test_presents?.() >= at, { timeout: 120_000 }, frame);
+  await whileGettingOn(page, `frame ${frame}`, (at) => Module._vantorel_test_presents() >= at ||
+                                                     !document.getElementById('message').hidden, frame);
+  assert.equal(await page.$eval('#message', (element) => element.textContent), '',
+               `the game ended before frame ${frame}`);
   assert.equal(await page.evaluate(() => Module._vantorel_test_presents()), frame);
 }
 
@@ -217,7 +274,7 @@ export function atStart({ software = false, files = {}, pad = false } = {}) {
 
 // The save file the program finds at its start (null: none), and after a reload of the page.
 export async function saveAtStart(page) {
-  await page.waitForFunction(() => window.saveAtStart !== undefined, { timeout: 60_000 });
+  await whileGettingOn(page, 'the save at the start', () => window.saveAtStart !== undefined);
   return page.evaluate(() => window.saveAtStart);
 }
 export async function saveAfterReload(page) {
@@ -292,12 +349,12 @@ export const kStoredSave = Array.from({ length: 360 }, (_, i) => i % 256);
 export const notice = (page) => page.$eval('#storage-notice', (element) => (element.hidden ? '' : element.textContent));
 // What the page says in place of the game, once it says anything.
 export async function pageMessage(page) {
-  await page.waitForSelector('#message:not([hidden])', { timeout: 60_000 });
+  await whileGettingOn(page, 'the page\'s message', () => !document.getElementById('message').hidden);
   return page.$eval('#message', (element) => element.textContent);
 }
 // Once the page's origin holds no lock (the game's is held while a copy plays).
-export const noLockHeld = (page) => page.waitForFunction(async () => (await navigator.locks.query()).held.length === 0,
-                                                        { timeout: 10_000 });
+export const noLockHeld = (page) => whileGettingOn(page, 'the game\'s lock let go',
+                                                 async () => (await navigator.locks.query()).held.length === 0);
 // For openPage's `beforeLoad`: the host answers that it has no `file` of the page.
 export const hostLacking = (file) => async (session, page) => {
   await page.setRequestInterception(true);

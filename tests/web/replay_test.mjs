@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { atStart, browser, frameFolder, holdAt, kHeldFrames, kTitleFrame, openPage, serveAndBrowse, shownFrame,
-         writePng } from './page.mjs';
+import { atStart, browser, frameFolder, holdAt, inFreshStorage, kHeldFrames, kTitleFrame, openPage, serveAndBrowse,
+         shownFrame, writePng } from './page.mjs';
 import { golden } from './tree.mjs';
 
 serveAndBrowse();
@@ -20,26 +20,26 @@ const kPlaybackInPlay = 1300;
 const kPlaybackTo = 1500;
 
 test('a recorded run chosen by keys in the replay browser plays back to the native frames', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  const replay = readFileSync(golden('browser-replay.dat'));
-  const tab = await openPage(browser.isolatedUrl, atStart({ files: { 'VTReplaydata01.dat': replay } }), context);
-  for (const [key, at, held] of kToTheReplay) {
-    await holdAt(tab, at);
-    await tab.keyboard.down(key);
-    await holdAt(tab, at + held);
-    await tab.keyboard.up(key);
-  }
-  await holdAt(tab, kPlaybackFrom);
-  await tab.evaluate(() => Module._vantorel_test_start_frames_digest());
-  await holdAt(tab, kPlaybackInPlay);
-  mkdirSync(frameFolder, { recursive: true });
-  writePng(`${frameFolder}/browser-replay-play.png`, await shownFrame(tab));
-  await holdAt(tab, kPlaybackTo);
-  const digest = await tab.evaluate(() => {
-    const at = Module._vantorel_test_frames_digest();
-    return String.fromCharCode(...new Uint8Array(wasmMemory.buffer, at, 16));
+  await inFreshStorage(async (context) => {
+    const replay = readFileSync(golden('browser-replay.dat'));
+    const tab = await openPage(browser.isolatedUrl, atStart({ files: { 'VTReplaydata01.dat': replay } }), context);
+    for (const [key, at, held] of kToTheReplay) {
+      await holdAt(tab, at);
+      await tab.keyboard.down(key);
+      await holdAt(tab, at + held);
+      await tab.keyboard.up(key);
+    }
+    await holdAt(tab, kPlaybackFrom);
+    await tab.evaluate(() => Module._vantorel_test_start_frames_digest());
+    await holdAt(tab, kPlaybackInPlay);
+    mkdirSync(frameFolder, { recursive: true });
+    writePng(`${frameFolder}/browser-replay-play.png`, await shownFrame(tab));
+    await holdAt(tab, kPlaybackTo);
+    const digest = await tab.evaluate(() => {
+      const at = Module._vantorel_test_frames_digest();
+      return String.fromCharCode(...new Uint8Array(wasmMemory.buffer, at, 16));
+    });
+    assert.equal(`${digest}\n`, readFileSync(golden('browser-replay-frames.txt'), 'latin1'));
+    assert.deepEqual(tab.errors, []);
   });
-  assert.equal(`${digest}\n`, readFileSync(golden('browser-replay-frames.txt'), 'latin1'));
-  assert.deepEqual(tab.errors, []);
-  await context.close();
 });

@@ -3,7 +3,7 @@
 //   node --test tests/web/
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { atStart, browser, folder, logText, notice, openPage, presents, saveAfterReload, saveTheOptions,
+import { atStart, browser, folder, inFreshStorage, logText, notice, openPage, presents, saveAfterReload, saveTheOptions,
          serveAndBrowse, storedFile, toTheMenu } from './page.mjs';
 import { inTrouble, setTrouble } from './storage_trouble.mjs';
 
@@ -31,11 +31,11 @@ async function assertSaveNotKept(page, expected) {
 }
 
 test('under a quota of one byte from its start the game plays, says its saves are not kept, and saves nothing', async () => {
-  const context = await browser.chromium.createBrowserContext();
-  const page = await openPage(browser.isolatedUrl, atStart(), context, { beforeLoad: (session) => setQuota(session, 1) });
-  await toTheMenu(page);
-  await assertSaveNotKept(page, /storage/);
-  await context.close();
+  await inFreshStorage(async (context) => {
+    const page = await openPage(browser.isolatedUrl, atStart(), context, { beforeLoad: (session) => setQuota(session, 1) });
+    await toTheMenu(page);
+    await assertSaveNotKept(page, /storage/);
+  });
 });
 
 // A save refused while the storage is in trouble keeps the save before; once the trouble
@@ -45,18 +45,18 @@ for (const [trouble, title, says] of [
   ['hanging', 'a store that never answers counts as failed within seconds, keeping the save before', /did not keep/],
 ]) {
   test(`${title}, and the next save once the storage keeps it again is kept`, async () => {
-    const context = await browser.chromium.createBrowserContext();
-    const page = await openPage(browser.isolatedUrl, atStart(), context, inTrouble);
-    await toTheMenu(page);
-    await saveTheOptions(page, 'FULL');
-    await setTrouble(page, trouble);
-    await assertSaveNotKept(page, says);
-    await setTrouble(page, undefined);
-    await saveTheOptions(page, 'FULL');
-    const kept = (await folder(page))['SaveData.dat'];
-    assert.deepEqual(await storedFile(page, 'SaveData.dat'), kept);
-    assert.equal(await notice(page), '');
-    assert.deepEqual(await saveAfterReload(page), kept);
-    await context.close();
+    await inFreshStorage(async (context) => {
+      const page = await openPage(browser.isolatedUrl, atStart(), context, inTrouble);
+      await toTheMenu(page);
+      await saveTheOptions(page, 'FULL');
+      await setTrouble(page, trouble);
+      await assertSaveNotKept(page, says);
+      await setTrouble(page, undefined);
+      await saveTheOptions(page, 'FULL');
+      const kept = (await folder(page))['SaveData.dat'];
+      assert.deepEqual(await storedFile(page, 'SaveData.dat'), kept);
+      assert.equal(await notice(page), '');
+      assert.deepEqual(await saveAfterReload(page), kept);
+    });
   });
 }

@@ -4,7 +4,7 @@
 // The page's storage in trouble while `window.storageTrouble` says so: 'full', where it
 // refuses each write as a full storage does, 'hanging', where a transaction that writes
 // never ends, as a storage that does not answer, or 'slow commit', where it commits at
-// once but tells the page 5 s later.
+// once but tells the page 5 s later (`commitsHeld` counts those it has yet to tell).
 const storageTrouble = [() => {
   const transaction = IDBDatabase.prototype.transaction;
   IDBDatabase.prototype.transaction = function (names, mode) {
@@ -17,7 +17,13 @@ const storageTrouble = [() => {
     if (mode === 'readwrite' && window.storageTrouble === 'slow commit') {
       let completed = null;
       Object.defineProperty(made, 'oncomplete', { set: (handler) => { completed = handler; }, get: () => completed });
-      made.addEventListener('complete', (event) => setTimeout(() => completed?.call(made, event), 5000));
+      made.addEventListener('complete', (event) => {
+        window.commitsHeld = (window.commitsHeld ?? 0) + 1;
+        setTimeout(() => {
+          --window.commitsHeld;
+          completed?.call(made, event);
+        }, 5000);
+      });
     }
     return made;
   };
@@ -33,7 +39,8 @@ export const setTrouble = (page, trouble) => page.evaluate((kind) => { window.st
 // The storage slow to answer the page's load: its opening `open` ms late (null: not until
 // the page's `answerStorage()`, then at once), and each entry read `answer` ms late, or
 // `large` ms for one of over a megabyte (the read kept busy meanwhile, as the page may
-// only go on reading while it is).
+// only go on reading while it is). When the page first asked for it is kept
+// (`storageAskedAt`, in the page's time).
 export const slowStorage = (slow) => [({ open, answer, large }) => {
   const silenced = [];
   window.answerStorage = () => {
@@ -47,6 +54,7 @@ export const slowStorage = (slow) => [({ open, answer, large }) => {
   };
   const openDatabase = IDBFactory.prototype.open;
   IDBFactory.prototype.open = function () {
+    window.storageAskedAt ??= performance.now();
     const request = openDatabase.apply(this, arguments);
     deliverLater(request, (deliver) => (open === null ? silenced.push(deliver) : setTimeout(deliver, open)));
     return request;
