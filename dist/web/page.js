@@ -58,6 +58,33 @@ const storageProblems = {
           'The next save tries again.',
 };
 
+// The files the game is made of. Where it could not start or stopped, the first of them
+// the host does not serve is named: a page missing one stops at its start, or at the
+// first thread that needs its worker.
+const kGameFiles = ['vantorel.js', 'vantorel.wasm', 'vantorel.data', 'vantorel.worker.js'];
+async function unservedFile() {
+  for (const file of kGameFiles) {
+    try {
+      const answer = await fetch(file, { method: 'HEAD', cache: 'no-store' });
+      if (!answer.ok) return `${file} (${answer.status} ${answer.statusText})`;
+    } catch {
+      return `${file} (no answer)`;
+    }
+  }
+  return null;
+}
+async function stoppedWithAnError(what) {
+  const unserved = await unservedFile();
+  if (unserved) {
+    console.error('vantorel: the host did not serve', unserved);
+    gameEnded('The game could not be loaded: the host did not serve its file ' + unserved + '. ' +
+              'Reload the page to try again.');
+  } else {
+    console.error('vantorel: the game stopped with an error:', what);
+    gameEnded('The game stopped with an error (' + what + '). Reload the page to play again.');
+  }
+}
+
 // Settings a page embedding this one, or a test, gave before it ran are kept. The
 // program's standard error is its log (Log.txt's lines, at the console's ordinary
 // level) and what it reports, after its name, as on Linux: when it ends on a failure,
@@ -74,10 +101,7 @@ function startProgram() {
       console.log(text);
       if (text.startsWith(kReportMark)) lastReport = text.slice(kReportMark.length);
     },
-    onAbort: (what) => {
-      console.error('vantorel: the game stopped with an error:', what);
-      gameEnded('The game stopped with an error (' + what + '). Reload the page to play again.');
-    },
+    onAbort: stoppedWithAnError,
     onExit: (status) => {
       if (status === 0) {
         gameEnded('The game has ended. Reload the page to play again.');
@@ -95,7 +119,7 @@ function startProgram() {
   promptForSound();
   const program = document.createElement('script');
   program.src = 'vantorel.js';
-  program.onerror = () => gameEnded('The game could not be loaded from this host. Reload the page to try again.');
+  program.onerror = () => stoppedWithAnError('its script could not be loaded');
   document.body.appendChild(program);
 }
 

@@ -2,7 +2,7 @@
 // native whole-game tests run on, so that the page's frames follow each other as theirs
 // do, their drawing path, the frames as shown and a digest of them, and a hold of the
 // program at a chosen frame while the test looks at it, sends the page its input or has
-// the program remove a file. A page that never calls them runs as any.
+// the program remove a file or fail. A page that never calls them runs as any.
 #include "web/test_controls.h"
 
 #include <emscripten.h>
@@ -12,6 +12,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "kernel/files.h"
@@ -30,6 +31,7 @@ char g_digest[17];
 // empty), and how that went: 0, the error, or -1 while it has not been done.
 char g_removal[4096];
 int g_removalOutcome = -1;
+bool g_trapWhileHeld = false;
 
 }  // namespace
 
@@ -45,6 +47,7 @@ void HoldWhileTheTestAsks() {
       g_removal[0] = '\0';
     }
     emscripten_sleep(5);
+    if (g_trapWhileHeld) __builtin_trap();
   }
 }
 
@@ -75,6 +78,16 @@ EMSCRIPTEN_KEEPALIVE char* vantorel_test_removal() {
   return g_removal;
 }
 EMSCRIPTEN_KEEPALIVE int vantorel_test_removal_outcome() { return g_removalOutcome; }
+
+// A failure of the program's own, as the page meets one: a trap on a thread of its own, or
+// on the game's thread held, as it wakes from a wait.
+EMSCRIPTEN_KEEPALIVE void vantorel_test_trap(int onAThreadOfItsOwn) {
+  if (onAThreadOfItsOwn) {
+    std::thread([] { __builtin_trap(); }).detach();
+  } else {
+    g_trapWhileHeld = true;
+  }
+}
 
 EMSCRIPTEN_KEEPALIVE unsigned vantorel_test_presents() { return DDrawTestPresentCount(); }
 
