@@ -36,15 +36,41 @@ if(NOT EMSCRIPTEN)
   # sanitizers, and a frame costs the same with them.
   list(APPEND VANTOREL_HARDENING_COMPILE -D_GLIBCXX_ASSERTIONS)
 endif()
-# Ninja 1.11 splits a path in a dependency file at a "'", "&", "*", "?", "^", "`", "<" or
-# ">", which no escape keeps whole: where the tree's or the build's path holds one, every
-# object would be out of date at every build. There each compile is launched through
-# relative_depfile.sh, which names the tree's files in its dependency file relative to
-# the build. A launcher a target sets for itself comes after this one.
+# The characters Ninja 1.11 splits a path of a dependency file at, which no escape keeps
+# whole, of those a folder the configure takes may hold: the control characters (a tab
+# among them) and the printable ones listed here. A space, "#" and "$" it reads as the
+# compiler escapes them; CMake gives a backslash as "/".
+string(ASCII 1 first_control)
+string(ASCII 31 last_control)
+string(ASCII 127 delete)
+set(VANTOREL_NINJA_SPLITS_PATHS_AT "['&*?^`<>${first_control}-${last_control}${delete}]")
+
+# Sets VARIABLE to the tree's path from the build folder, from real path to real path
+# (the ".." Ninja follows is the real parent); or, where that path holds a character
+# VANTOREL_NINJA_SPLITS_PATHS_AT lists too (the build lies outside a folder so named), to
+# a link to the tree that it makes in the build folder.
+function(vantorel_tree_from_build variable)
+  file(REAL_PATH "${CMAKE_SOURCE_DIR}" tree)
+  file(REAL_PATH "${CMAKE_BINARY_DIR}" build)
+  file(RELATIVE_PATH tree "${build}" "${tree}")
+  if(tree STREQUAL "")
+    set(tree .)
+  elseif(tree MATCHES "${VANTOREL_NINJA_SPLITS_PATHS_AT}")
+    set(tree CMakeFiles/tree)
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/${tree}" SYMBOLIC)
+  endif()
+  set(${variable} ${tree} PARENT_SCOPE)
+endfunction()
+
+# Where the tree's or the build's path holds such a character, every object would be out
+# of date at every build. There each compile is launched through relative_depfile.sh,
+# which names the build's files in its dependency file relative to the build folder and
+# the tree's from the path above. A launcher a target sets for itself comes after this one.
 set(VANTOREL_COMPILER_LAUNCHER)
-if("${CMAKE_SOURCE_DIR}${CMAKE_BINARY_DIR}" MATCHES "['&*?^`<>\t]")
+if("${CMAKE_SOURCE_DIR}${CMAKE_BINARY_DIR}" MATCHES "${VANTOREL_NINJA_SPLITS_PATHS_AT}")
+  vantorel_tree_from_build(tree)
   set(VANTOREL_COMPILER_LAUNCHER bash ${PROJECT_SOURCE_DIR}/cmake/relative_depfile.sh ${CMAKE_BINARY_DIR}
-      ${CMAKE_SOURCE_DIR})
+      ${CMAKE_SOURCE_DIR} ${tree})
   list(PREPEND CMAKE_C_COMPILER_LAUNCHER ${VANTOREL_COMPILER_LAUNCHER})
   list(PREPEND CMAKE_CXX_COMPILER_LAUNCHER ${VANTOREL_COMPILER_LAUNCHER})
 endif()

@@ -5,11 +5,11 @@
 # (its own configured tree) is: it compiles the same sources as BUILD, and every source
 # of the game, its library and its tools; its commands that carry paths (the data, the
 # icons and the texts to install, the data drawn by BUILD's generator) write where they
-# are told; an object compiled there is up to date at the next build; the package has its
-# target; the removal of an install there takes what it listed; the web libraries' build
-# writes paths that Ninja, the shell, sed and pkg-config read back as they are; the
-# browser build's CP932 launcher compiles a source there; and the browser tests find the
-# tree there.
+# are told; an object compiled there, in a build folder inside the copy or outside the
+# folder so named, is up to date at the next build; the package has its target; the
+# removal of an install there takes what it listed; the web libraries' build writes paths
+# that Ninja, the shell, sed and pkg-config read back as they are; the browser build's
+# CP932 launcher compiles a source there; and the browser tests find the tree there.
 set -uo pipefail
 root=$1 build=$2
 work=$(mktemp -d)
@@ -20,8 +20,19 @@ mkdir -p "$copy"
 tar -C "$root" --exclude='./build*' --exclude=./.git --exclude=node_modules --exclude=./run -cf - . |
   tar -C "$copy" -xf - || fail "the tree could not be copied"
 mapfile -t options < <(sed -n 's/^\(VANTOREL_[A-Z_]*:BOOL=.*\)/-D\1/p' "$build/CMakeCache.txt")
-cmake -S "$copy" -B "$copy/build" -G Ninja "${options[@]}" -DVANTOREL_HOST_BUILD="$build" >"$work/configure.log" 2>&1 ||
-  { cat "$work/configure.log"; fail "configure"; }
+# configure FOLDER: the copy configured into FOLDER as BUILD is.
+configure() {
+  local log="$work/configure ${1##*/}.log"
+  cmake -S "$copy" -B "$1" -G Ninja "${options[@]}" -DVANTOREL_HOST_BUILD="$build" >"$log" 2>&1 ||
+    { cat "$log"; return 1; }
+}
+# A build folder outside the copy: the tree's path from it holds a "'" and an "&", at
+# which Ninja splits a path.
+outside="$work/out & 'build'"
+configure "$outside" &
+configuring_outside=$!
+configure "$copy/build" || { wait "$configuring_outside"; fail "configure"; }
+wait "$configuring_outside" || fail "configure outside the tree"
 
 # compiled TREE BUILD_FOLDER: every source the build compiles, and each that its unity
 # units include, by its path in the tree or in the build folder.
@@ -58,8 +69,12 @@ for file in generated/data.stamp generated/data/image011/circle.png generated/ic
 done
 # The package has its target there too (CMake makes none of its own below a "$").
 ninja -C "$copy/build" -t query package >/dev/null 2>&1 || fail "no package target below that folder"
-again=$(cmake --build "$copy/build" --target with_private_temporary 2>&1)
-[[ $again != *"Building CXX object"* ]] || fail "an object compiled there is compiled again at once: $again"
+cmake --build "$outside" --target with_private_temporary >"$work/build outside.log" 2>&1 ||
+  { tail -20 "$work/build outside.log"; fail "the build outside the tree"; }
+for folder in "$copy/build" "$outside"; do
+  again=$(cmake --build "$folder" --target with_private_temporary 2>&1)
+  [[ $again != *"Building CXX object"* ]] || fail "an object compiled in $folder is compiled again at once: $again"
+done
 
 # The removal of an install into a folder so named takes each file the install listed
 # and the folders that leaves empty, and nothing else.
