@@ -249,10 +249,10 @@ export function assertSameFrame(shown, name) {
 
 // The test's Module settings: the native tests' clock and their two drawing threads, the
 // drawing path, files put in the user's folder, a pad the browser reports (`testPad`,
-// whose buttons the test sets), and a hold at the title's frame; the save file as it was
-// when the program started is kept.
-export function atStart({ software = false, files = {}, pad = false } = {}) {
-  const settings = { software, pad, titleFrame: kTitleFrame, userFolder: kUserFolder,
+// whose buttons the test sets), and a hold at the title's frame (or `heldAt`); the save
+// file as it was when the program started is kept.
+export function atStart({ software = false, files = {}, pad = false, heldAt = kTitleFrame } = {}) {
+  const settings = { software, pad, titleFrame: heldAt, userFolder: kUserFolder,
                      files: Object.entries(files).map(([name, bytes]) => [name, Array.from(bytes)]) };
   return [({ software, pad, titleFrame, userFolder, files }) => {
     if (pad) {

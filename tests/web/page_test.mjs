@@ -16,6 +16,10 @@ import { atStart, browser, holdAt, hostLacking, inFreshStorage, kTitleFrame, kUs
 
 serveAndBrowse();
 
+// A frame of the logo's, where the tests that need the game running but no page of its
+// own hold it.
+const kEarlyFrame = 10;
+
 test('a page the host does not isolate says what the host must send', async () => {
   const page = await openPage(browser.plainUrl);
   const message = await pageMessage(page);
@@ -109,8 +113,8 @@ const notTheGames = () => {
 };
 test('a request the browser refuses and an error of the page\'s own script leave the game playing', async () => {
   await inFreshStorage(async (context) => {
-    const tab = await openPage(browser.isolatedUrl, atStart(), context);
-    await holdAt(tab, kTitleFrame);
+    const tab = await openPage(browser.isolatedUrl, atStart({ heldAt: kEarlyFrame }), context);
+    await holdAt(tab, kEarlyFrame);
     const seen = (said) => settled(new Promise((resolve) => tab.on('pageerror', (error) => said.test(error.message) &&
                                                                                           resolve())), said);
     const errors = [seen(/Permissions check failed/), seen(/not the game's/)];
@@ -119,7 +123,7 @@ test('a request the browser refuses and an error of the page\'s own script leave
     while (await activated()) await sleep(500);
     await ownScript(session, `(${notTheGames})()`);
     await Promise.all(errors);
-    await holdAt(tab, kTitleFrame + 10);
+    await holdAt(tab, kEarlyFrame + 10);
   });
 });
 
@@ -149,7 +153,7 @@ const notServed = (file) => [`${file} not served`, new RegExp(
   `^The game could not be loaded: the host did not serve its file ${file.replace('.', '\\.')} \\(404 Not Found\\)\\.`),
   { beforeLoad: hostLacking(file) }];
 const trapped = (onAThread) => async (failing) => {
-  await holdAt(failing, kTitleFrame);
+  await holdAt(failing, kEarlyFrame);
   await failing.evaluate((own) => Module._vantorel_test_trap(own), onAThread);
 };
 const ownFailures = [
@@ -160,9 +164,9 @@ const ownFailures = [
    { testModule: [() => { window.Module = { onRuntimeInitialized: () => Module.FS.unlink(
      '/usr/share/games/vantorel/image011/circle.png') }; }] }],
   ['a trap on a thread of its own', /^The game stopped with an error \(Uncaught RuntimeError: unreachable\)/,
-   { testModule: atStart(), fail: trapped(1) }],
+   { testModule: atStart({ heldAt: kEarlyFrame }), fail: trapped(1) }],
   ['a trap on the game\'s thread after a wait', /^The game stopped with an error \(RuntimeError: unreachable\)/,
-   { testModule: atStart(), fail: trapped(0) }],
+   { testModule: atStart({ heldAt: kEarlyFrame }), fail: trapped(0) }],
 ];
 test('a failure of the game\'s own, at its start or later, ends it: the page says so under its own title, and lets the lock go', async (t) => {
   await inFreshStorage(async (context) => {
