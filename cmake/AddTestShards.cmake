@@ -1,13 +1,14 @@
 # Run after a test program is built (cmake -P): writes TESTS_FILE, which registers the
 # program's cases as CTest tests of about CASES_PER_SHARD cases each, GoogleTest's shards
 # ("<program>/<i>of<n>", run with GTEST_TOTAL_SHARDS=n and GTEST_SHARD_INDEX=i-1), run in
-# WORKING_DIRECTORY, labelled LABEL and ended as failed after TIMEOUT seconds; through
+# WORKING_DIRECTORY, labelled LABEL, through the watch WATCH, which ends one as hung past
+# SECONDS of processor time, and ended by ctest past TIMEOUT seconds on the clock; through
 # EMULATOR (a command line, may be empty) where the program is built for another processor.
 # A shard takes every n-th case in the program's order, so a suite's long cases spread
 # over the shards. Its COST, a third of its cases, is about its seconds under the
 # sanitizers with every core busy: ctest starts it among the whole-game runs of as many.
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
-set(command "")
+set(command "bash [==[${WATCH}]==] ")
 foreach(word IN LISTS emulator ITEMS ${PROGRAM})
   string(APPEND command "[==[${word}]==] ")
 endforeach()
@@ -30,6 +31,7 @@ foreach(index RANGE 1 ${shards})
   set(name "${program}/${index}of${shards}")
   string(APPEND script "add_test([==[${name}]==] ${command})\n"
          "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] LABELS ${LABEL}"
-         " TIMEOUT ${TIMEOUT} COST ${cost} ENVIRONMENT \"GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard_index}\")\n")
+         " TIMEOUT ${TIMEOUT} COST ${cost} ENVIRONMENT \"GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard_index}"
+         ";VANTOREL_TEST_PROCESSOR_SECONDS=${SECONDS}\")\n")
 endforeach()
 file(WRITE ${TESTS_FILE} "${script}")

@@ -106,16 +106,24 @@ function(vantorel_test_folder name label)
     # benchmark runs it with too: compiled once, into ${name}_harness, for both.
     vantorel_whole_game_harness(${name}_harness LINK ${ARG_LINK} SOURCES ${ARG_HARNESS})
     target_link_libraries(${name} PRIVATE ${name}_harness)
+    # Each test runs through the watch (cmake/TestTimeLimits.cmake), which GoogleTest's
+    # registration puts before the program as it would an emulator.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+                 bash ${VANTOREL_TEST_WATCH} ${CMAKE_CROSSCOMPILING_EMULATOR})
+    vantorel_clock_limit(clock ${VANTOREL_TEST_TIME_LIMIT})
     include(GoogleTest)
-    gtest_discover_tests(${name} PROPERTIES LABELS ${label} TIMEOUT ${VANTOREL_TEST_TIME_LIMIT} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label} TIMEOUT ${clock}
+                         ENVIRONMENT VANTOREL_TEST_PROCESSOR_SECONDS=${VANTOREL_TEST_TIME_LIMIT})
     return()
   endif()
   set(shards ${CMAKE_CURRENT_BINARY_DIR}/${name}_shards.cmake)
   # A program built for another processor is listed and run through its emulator.
   string(REPLACE ";" " " emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  vantorel_clock_limit(clock ${VANTOREL_TEST_TIME_LIMIT})
   add_custom_command(TARGET ${name} POST_BUILD BYPRODUCTS ${shards}
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D "EMULATOR=${emulator}" -D TESTS_FILE=${shards}
-            -D CASES_PER_SHARD=50 -D LABEL=${label} -D TIMEOUT=${VANTOREL_TEST_TIME_LIMIT}
+            -D CASES_PER_SHARD=50 -D LABEL=${label} -D WATCH=${VANTOREL_TEST_WATCH}
+            -D SECONDS=${VANTOREL_TEST_TIME_LIMIT} -D TIMEOUT=${clock}
             -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/AddTestShards.cmake
     VERBATIM)
   set(include_shards ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)

@@ -9,4 +9,6 @@ for ((tries = 0; tries < 100; tries++)); do
   [[ -e $folder ]] || exit 0
   sleep 0.1
 done
-echo "left behind: $folder"; exit 1
+echo "left behind: $folder"
+rm -rf "$folder"
+exit 1

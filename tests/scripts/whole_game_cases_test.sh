@@ -44,12 +44,14 @@ function on(f, side, name,    i) {
   return 0
 }
 function takes(f, name) { return on(f, 1, name) && !on(f, 2, name) }
-# ctest -N -V: a test is its command line (the path of the program as it is, whatever
-# the names of its folders, then each argument quoted), its environment, then its name.
+# ctest -N -V: a test is its command line (bash, which runs the watch that starts the
+# command of every test, then each argument quoted: the script of the watch, the program,
+# its arguments), its environment, then its name.
 FILENAME == ARGV[1] {
   if (match($0, /^[0-9]+: Test command: /)) {
     command = substr($0, RLENGTH + 1)
-    sub(/ ".*/, "", command)
+    sub(/^[^"]*"[^"]*" "/, "", command)
+    sub(/".*/, "", command)
     ours = substr(command, length(command) - length(program) + 1) == program
     filter = "*"; shards = 0; index_ = 0
     if (match($0, /"--gtest_filter=[^"]*"/)) filter = substr($0, RSTART + 16, RLENGTH - 17)

@@ -4,15 +4,15 @@
 # and the child with it. Each program runs in a process group of its own (job control),
 # which a failed check ends.
 set -um
-said=$(mktemp)
 program=
-trap '[[ -n $program ]] && kill -KILL -- -"$program" 2>/dev/null; rm -f "$said"' EXIT
+trap '[[ -n $program ]] && kill -KILL -- -"$program" 2>/dev/null' EXIT
 for signal in TERM INT HUP; do
-  : >"$said"
-  "$1" >"$said" 2>&1 &
-  program=$!
-  for ((tries = 0; tries < 100; tries++)); do [[ -s $said ]] && break; sleep 0.1; done
-  folder=$(head -n 1 "$said")
+  # Its folder is the first line it says, read as it comes, however long a busy machine
+  # takes to start it (the watch ends a start that hangs).
+  coproc started { exec "$1" 2>&1; }
+  program=$started_PID
+  folder=""
+  read -r folder <&"${started[0]}"
   [[ -d $folder ]] || { echo "no temporary folder said: '$folder'"; exit 1; }
   kill -s "$signal" "$program"
   wait "$program"
@@ -20,5 +20,7 @@ for signal in TERM INT HUP; do
     [[ -e $folder ]] || continue 2
     sleep 0.1
   done
-  echo "ended by SIG$signal, left behind: $folder"; exit 1
+  echo "ended by SIG$signal, left behind: $folder"
+  rm -rf "$folder"
+  exit 1
 done
