@@ -53,9 +53,14 @@ hung() {
 }
 
 # The command in a process group of its own (job control), with the signals' actions a
-# program started from a terminal has; those that end a test are passed on to it.
+# program started from a terminal has; those that end a test are passed on to it. Its end
+# is told by an empty line on a pipe of the watch's own, which a read that gives up after
+# a second waits on: the watch wakes at the command's end, or each second to look at it,
+# and starts no program to do so (a sleep started each second cost the tests beside it a
+# tenth of their time). The status is the shell's that ran the command, which ends with it.
 name=$1
-"$@" <&0 &
+exec {ended}<> <(:)
+{ "$@" <&0 {ended}>&-; status=$?; echo >&"$ended"; exit "$status"; } &
 command=$!
 set +m
 for signal in TERM INT HUP; do
@@ -63,13 +68,8 @@ for signal in TERM INT HUP; do
 done
 most=0 quiet=0
 while :; do
-  # Wakes at the command's end or after a second. The shell may have told of an end
-  # already, and dropped its job: its status is kept for `wait` by its process's number.
-  sleep 1 >/dev/null 2>&1 &
-  sleeper=$!
-  wait -n "$command" "$sleeper" 2>/dev/null
-  if ! kill -0 "$command" 2>/dev/null; then
-    kill "$sleeper" 2>/dev/null
+  # Its line, or its shell gone without one (a signal from outside the watch ended it).
+  if read -r -t 1 -u "$ended" || ! kill -0 "$command" 2>/dev/null; then
     wait "$command"
     status=$?
     break
