@@ -42,10 +42,15 @@ look() {
 hung() {
   echo "end_when_hung.sh: $name ended as hung: $1" >&2
   look
-  local asked=("${tree[@]}") tries
+  local asked=("${tree[@]}") tries pid left
   kill -TERM "${asked[@]}" 2>/dev/null
   for ((tries = 0; tries < 100; tries++)); do
-    kill -0 "${asked[@]}" 2>/dev/null || break
+    # kill -0 of several fails at the first one gone: each is asked on its own.
+    left=0
+    for pid in "${asked[@]}"; do
+      kill -0 "$pid" 2>/dev/null && left=1
+    done
+    ((left)) || break
     sleep 0.1
   done
   kill -KILL "${asked[@]}" 2>/dev/null
